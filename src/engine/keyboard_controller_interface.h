@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The polled keyboard, by Windows virtual-key code (0..255, see
 // platform/virtual_keys.h). Key states follow the four input states.
 class IKeyboardController {
@@ -12,6 +14,9 @@ public:
     // The highest printable key that went down at this poll, with modifiers:
     // 1 right Shift, 2 left Shift, 8 either Control, 4 either Alt (held since an earlier poll).
     virtual bool GetPressedChar(char* ch, int* modifiers) const = 0;
+    // The printable ASCII characters typed since the previous poll, as the
+    // layout, Shift and Caps Lock made them (other characters are dropped).
+    virtual const std::string& GetTypedText() const = 0;
     virtual bool IsKeyPressed(int key) const = 0;   // state 3
     virtual bool IsKeyReleased(int key) const = 0;  // state 2
 
