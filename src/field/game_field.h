@@ -408,7 +408,7 @@ private:
 
     // ---- the saved field (game_field_io.cpp)
     // Reads the saved "GameField" element; false when it is missing or damaged.
-    bool DeserializeFieldElement(const CXMLNode& node, int& kill_count);
+    bool DeserializeFieldElement(const CXMLNode& node, int& kill_count, int& level_score);
     // The saved tiles, balls and birds; false when one is missing or fails.
     bool DeserializeBoard(const CXMLNode& node);
     // Starts again the swap that was under way when the game was saved

@@ -85,6 +85,9 @@ bool CGameField::Serialize(CXMLFile& document, CXMLNode& parent) {
     CXMLNode field = document.CreateNode("GameField");
     field.SetAttributeBool("level_is_starting", level_is_starting);
     field.SetAttributeInt("level_timer", static_cast<int>(level_timer.GetElapsed()));
+    // The level's own points so far, counted on after a resume; a level that
+    // starts afresh starts them afresh.
+    field.SetAttributeInt("level_score", level_is_starting ? 0 : _statistics.score);
     field.SetAttributeInt("num_fragments_at_the_level", num_fragments_at_the_level);
     field.SetAttributeInt("num_fragments_fallen", num_fragments_fallen);
     field.SetAttributeInt("kill_vovaro_cell", _field_state->GetValue());
@@ -120,7 +123,8 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     try {
         bool ok = VERIFY(CGlove::Instance().Deserialize(node));
         int kill_count = 0;
-        ok = DeserializeFieldElement(node, kill_count) && ok;
+        int level_score = 0;
+        ok = DeserializeFieldElement(node, kill_count, level_score) && ok;
 
         _rows_countdown.Set(0);
         if (const int layers = _tiles_field->GetTotalLayers(); layers > 0) _field_state->SetTarget(layers);
@@ -130,6 +134,7 @@ bool CGameField::Deserialize(const CXMLNode& node) {
             _rows_countdown.Set(static_cast<uint32_t>(std::max(rows_fall_delay + _generators_delay, 0)));
             ok = DeserializeBoard(node) && ok;
             ok = RestoreSwap(node.SelectSingleNode("GameField")) && ok;
+            _statistics.score = level_score;
         }
         if (_stage == 0) ok = CheckGoalCount(*_field_state, *_tiles_field, !level_is_starting, kill_count) && ok;
         _field_state->SetValue(kill_count);
@@ -147,7 +152,7 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     }
 }
 
-bool CGameField::DeserializeFieldElement(const CXMLNode& node, int& kill_count) {
+bool CGameField::DeserializeFieldElement(const CXMLNode& node, int& kill_count, int& level_score) {
     const CXMLNode field = node.SelectSingleNode("GameField");
     bool ok = field.IsValid();
     if (!ok) CLogger::Instance().Log(2, "Error: saved field: the element 'GameField' is missing.");
@@ -158,7 +163,10 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& node, int& kill_count) 
     _stage = field.GetAttributeInt("stage", 0);
     show_begin_episode = field.GetAttributeInt("show_begin_episode", 0);
     kill_count = field.GetAttributeInt("kill_vovaro_cell", 0);
+    // Saves from before the level's points were kept count them from 0.
+    level_score = field.GetAttributeInt("level_score", 0);
     ok = CheckRange("level_timer", timer, 0, INT32_MAX) && ok;
+    ok = CheckRange("level_score", level_score, 0, INT32_MAX) && ok;
     ok = CheckRange("num_fragments_at_the_level", num_fragments_at_the_level, 0, INT32_MAX) && ok;
     ok = CheckRange("num_fragments_fallen", num_fragments_fallen, 0, INT32_MAX) && ok;
     ok = CheckRange("stage", _stage, 0, kLastStage) && ok;

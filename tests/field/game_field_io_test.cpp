@@ -31,6 +31,7 @@ constexpr int kFragmentCell = 11;  // column 3, row 2: the fragment ball
 constexpr int kBonusKind = 12;
 constexpr int kFragmentKind = 21;
 constexpr int kHitCell = 13;       // column 1, row 3: a ball of kind 1 on a puzzle tile
+constexpr int kLevelPoints = 380;  // what the level has scored before the save
 
 class GameFieldIoTest : public field_test::ShippedDataTest {
 protected:
@@ -66,6 +67,7 @@ protected:
     // charges, an artefact with fragments and two collected trophies.
     void PlayABit(CGameField& field) {
         field.HitCell(kHitCell, bsDEAD);  // its ball dies, its puzzle layer goes
+        field.AddScoreAtPos(100, 100, kLevelPoints, "Score_small", 0);
         field.GetBallsField()->CreateBall(5, kBonusKind);
         field.GetBallsField()->SetBallState(5, bsDEFAULT);
         field.GetBirds().CreateBirds({{2, 13}}, false);
@@ -111,7 +113,7 @@ TEST_F(GameFieldIoTest, BlocksAreWrittenInOrderWithTheFieldsElementLast) {
     EXPECT_EQ(names, (std::vector<std::string> {"VovaroCells", "BallsField", "Birds", "Artefact", "TrophyRoom",
                                                 "GameField"}));
     const CXMLNode game_field = XmlNode(text, "/Suspended/GameField");
-    for (const char* attribute : {"level_is_starting", "level_timer", "num_fragments_at_the_level",
+    for (const char* attribute : {"level_is_starting", "level_timer", "level_score", "num_fragments_at_the_level",
                                   "num_fragments_fallen", "kill_vovaro_cell", "stage", "show_begin_episode"})
         EXPECT_NE(game_field.GetAttribute(attribute, "absent"), "absent") << attribute;
     const CXMLNodeList credits = game_field.SelectNodes("ResCredit");
@@ -145,7 +147,18 @@ TEST_F(GameFieldIoTest, WholeFieldRestoresIntoAFreshFieldAndWritesTheSameText) {
     EXPECT_EQ(scene_->progress[3], 75);
     EXPECT_EQ(CGlove::Instance().GetActiveArtefact(), 2);
     EXPECT_EQ(CGlove::Instance().GetPlacedCount(2), 6);
+    // The level's points go on from what it had made, for its figures at the win.
+    EXPECT_EQ(restored->GetLevelStatistics().score, kLevelPoints);
     EXPECT_EQ(Save(*restored), saved);
+
+    // A game stored before the level's points were kept counts them from 0.
+    std::string older = saved;
+    const std::string kept = " level_score=\"" + std::to_string(kLevelPoints) + "\"";
+    ASSERT_NE(older.find(kept), std::string::npos) << older;
+    older.erase(older.find(kept), kept.size());
+    auto from_older = MakeField();
+    ASSERT_TRUE(Resume(*from_older, older));
+    EXPECT_EQ(from_older->GetLevelStatistics().score, 0);
 }
 
 TEST_F(GameFieldIoTest, SaveAfterALostLifeResumesTheLevelAfreshKeepingItsProgress) {
@@ -153,6 +166,7 @@ TEST_F(GameFieldIoTest, SaveAfterALostLifeResumesTheLevelAfreshKeepingItsProgres
     scene_->state = gsLifeLost;
     const std::string saved = Save(*field_);
     EXPECT_TRUE(XmlNode(saved, "/Suspended/GameField").GetAttributeBool("level_is_starting", false));
+    EXPECT_EQ(XmlNode(saved, "/Suspended/GameField").GetAttributeInt("level_score", -1), 0);
 
     scene_->state = gsDefault;
     scene_->progress.clear();
@@ -163,6 +177,8 @@ TEST_F(GameFieldIoTest, SaveAfterALostLifeResumesTheLevelAfreshKeepingItsProgres
     EXPECT_TRUE(restored->GetBallsField()->IsCellEmpty(5));
     EXPECT_EQ(scene_->progress[1], 40);
     EXPECT_EQ(restored->GetRowsCountdown().GetCurrent(), 0u);
+    // The level starts again, and so do its points, as after the lost life itself.
+    EXPECT_EQ(restored->GetLevelStatistics().score, 0);
 }
 
 TEST_F(GameFieldIoTest, ToolCreditsAreWrittenOnlyForToolsWithACharge) {
@@ -227,6 +243,7 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         {without("GameField"), 0},
         {replaced("stage=\"0\"", "stage=\"9\""), 3},
         {replaced("level_timer=\"0\"", "level_timer=\"-5\""), 0},
+        {replaced("level_score=\"380\"", "level_score=\"-380\""), 0},
         {replaced("type=\"3\"", "type=\"7\""), 0},
         // A swap under way of two cells that cannot swap (the second is locked).
         {replaced("stage=\"0\"", "stage=\"0\" swap_from=\"14\" swap_to=\"15\""), 0},
