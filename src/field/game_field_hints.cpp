@@ -59,6 +59,8 @@ enum HintId : int {
 constexpr std::array<int, 4> kHintBonusTypes {2, 3, 1, 5};
 // The bird state that hint 6 points at.
 constexpr int kHintBirdState = 1;
+// The tool whose credits hint 301 points at.
+constexpr int kFeatherCreditTool = 2;
 // Tool credits of hints 303 to 305 and the episodes from which they count.
 constexpr std::array<const char*, 3> kFirstEpisodeKeys {"first_episode_for_hammer", "first_episode_for_feather",
                                                         "first_episode_for_egg"};
@@ -205,10 +207,10 @@ bool CGameField::CollectHintCells(int id) {
     } else if (id >= hiBonusFirst && id <= hiBonusLast) {
         const int type = kHintBonusTypes[static_cast<size_t>(id - hiBonusFirst)];
         collect([&](int cell) { return balls.GetBonusType(cell) == type; });
-    } else if (id == hiFeatherCredit) {
-        collect(has_credit(2));
-    } else if (id >= hiCreditFirst && id <= hiCreditLast) {
-        const int tool = id - hiCreditFirst + 1;
+    } else if (id == hiFeatherCredit || (id >= hiCreditFirst && id <= hiCreditLast)) {
+        // A tool's credits count only from the episode that brings the tool,
+        // so their hints wait for it too.
+        const int tool = id == hiFeatherCredit ? kFeatherCreditTool : id - hiCreditFirst + 1;
         int first_episode = 0;
         GetGameCfgInt(kFirstEpisodeKeys[static_cast<size_t>(tool - 1)], first_episode);
         const IGameSceneLink* scene = GetGameSceneLink();

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,24 +201,84 @@ TEST(LabelsData, TheTitleSplashPrintsItsSubtitleInEveryLanguage) {
     EXPECT_EQ(texts.size(), Languages().size()) << "a language shows another's subtitle";
 }
 
-// The hint that points at a feather credit shows in every episode: its text
-// names the feather and the episode from which the feather is the player's.
-TEST(LabelsData, TheFeatherCreditHintSaysFromWhichEpisodeItCounts) {
+// The hint that points at a feather credit comes only where the feather is the
+// player's: its text names the feather and no episode.
+TEST(LabelsData, TheFeatherCreditHintNamesTheFeatherAndNoEpisode) {
     const auto hints = LoadData("Hints.xml");
     const auto text_node = hints.select_node("//Hints/Hint[@id='301']/Control[@id='ID_TEXT']");
     ASSERT_TRUE(text_node);
     const std::string alias = text_node.node().attribute("caption").value();
-    const auto cfg = LoadData("GameCFG.xml");
-    const auto first = cfg.select_node("//*[@first_episode_for_feather]");
-    ASSERT_TRUE(first);
-    const std::string episode = std::to_string(first.node().attribute("first_episode_for_feather").as_int() + 1);
-    const std::map<std::string, std::string> feather = {{"English", "feather"}, {"German", "feder"}};
+    const std::map<std::string, std::pair<std::string, std::string>> words = {
+        {"English", {"feather", "episode"}}, {"German", {"feder", "episode"}}};
     for (const Language& lang : Languages()) {
         SCOPED_TRACE(lang.name);
         const std::string text = Plain(LoadLabels(lang.labels_file).at(alias));
-        ASSERT_TRUE(feather.count(lang.name));
-        EXPECT_NE(text.find(feather.at(lang.name)), std::string::npos) << text;
-        EXPECT_NE(text.find(" " + episode + " "), std::string::npos) << text;
+        ASSERT_TRUE(words.count(lang.name));
+        EXPECT_NE(text.find(words.at(lang.name).first), std::string::npos) << text;
+        EXPECT_EQ(text.find(words.at(lang.name).second), std::string::npos) << text;
+        EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+    }
+}
+
+// The blank-separated words of a plain text.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
+}
+
+// The trophy-room page caption of each episode's artefact, in episode order,
+// followed from the level designs' "glove" lines through the artefact list.
+std::vector<std::string> TrophyAliasesByEpisode() {
+    const auto artefacts = LoadData("Artefact.xml");
+    std::vector<pugi::xml_node> list;
+    for (auto a : artefacts.select_nodes("//Base/Artefacts/Artefact")) list.push_back(a.node());
+    std::vector<pugi::xml_node> pages;
+    for (auto p : artefacts.select_nodes("//Base/TrophyRoom/Control/Page")) pages.push_back(p.node());
+    std::vector<std::string> out;
+    for (int episode = 1;; ++episode) {
+        std::ifstream design(std::string(VOVARO_SOURCE_DIR) + "/data/LevelDesigns/episode_" +
+                             std::to_string(episode) + ".txt");
+        if (!design) break;
+        int glove = -1;
+        for (std::string line; std::getline(design, line) && glove < 0;)
+            if (line.rfind("glove ", 0) == 0) glove = std::stoi(line.substr(6));
+        EXPECT_GE(glove, 0) << "episode " << episode << " names no artefact";
+        if (glove < 0 || static_cast<size_t>(glove) >= list.size()) break;
+        const size_t page = list[static_cast<size_t>(glove)].attribute("page").as_uint();
+        EXPECT_LT(page, pages.size());
+        if (page >= pages.size()) break;
+        out.push_back(pages[page].child("Control").attribute("caption").value());
+    }
+    return out;
+}
+
+// Each trophy is named for the episode that brings it: the last word of the
+// episode's name begins a word of the trophy's ("Orchard", "Obstgartens").
+TEST(LabelsData, EachTrophyIsNamedForTheEpisodeThatBringsIt) {
+    const auto trophies = TrophyAliasesByEpisode();
+    ASSERT_EQ(trophies.size(), 5u);
+    for (const Language& lang : Languages()) {
+        const auto labels = LoadLabels(lang.labels_file);
+        for (size_t e = 0; e < trophies.size(); ++e) {
+            SCOPED_TRACE(lang.name + ", episode " + std::to_string(e + 1));
+            const auto episode_words = Words(Plain(labels.at("mission_" + std::to_string(e))));
+            ASSERT_TRUE(labels.count(trophies[e])) << trophies[e];
+            const std::string trophy = Plain(labels.at(trophies[e]));
+            ASSERT_FALSE(episode_words.empty());
+            const std::string& place = episode_words.back();
+            bool named = false;
+            for (const std::string& word : Words(trophy)) named = named || word.rfind(place, 0) == 0;
+            EXPECT_TRUE(named) << "\"" << trophy << "\" is not named for \"" << place << "\"";
+        }
     }
 }
 
