@@ -283,8 +283,9 @@ TEST_F(StartUpTest, AnUnusableUserFolderOrLockFileIsSaidPlainly) {
     EXPECT_EQ(log.find("Running game..."), std::string::npos) << "no run was started";
 }
 
-// A second copy is refused before it starts a log: the running copy's log
-// keeps its rows and gains the refusal.
+// A second copy is refused before it starts a log or touches the folder: the
+// running copy's log keeps its rows and gains the refusal, and its writes in
+// progress stay.
 TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysLogWhole) {
     fs::copy(VOVARO_DATA_DIR, root_ / "game" / "data", fs::copy_options::recursive);
     const pid_t first = StartGame();
@@ -292,9 +293,14 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysLogWhole) {
     while (Log().find("Memory status") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_NE(Log().find("Memory status"), std::string::npos);
+    // Writes of the running copy still under way: a refused copy leaves them be.
+    const std::vector<fs::path> writes {LogPath().parent_path() / "Config.xml.tmp",
+                                        LogPath().parent_path() / "serial.xml.tmp"};
+    for (const fs::path& write : writes) std::ofstream(write) << "half written";
 
     EXPECT_EQ(RunToExit(), 0);
     EXPECT_NE(Stderr().find("Error: Application has already run!"), std::string::npos) << Stderr();
+    for (const fs::path& write : writes) EXPECT_TRUE(fs::exists(write)) << write;
     EXPECT_EQ(StopWhenLogged(first, LogPath()), 0);
     const std::string log = Log();
     const size_t running = log.find("Running game...");

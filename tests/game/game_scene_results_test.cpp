@@ -480,6 +480,36 @@ TEST_F(SuspendedGameTest, AWonLevelResumesAtItsEndWithTheFiguresItShowed) {
     EXPECT_EQ(game->StatisticsDialog().GetStatistics().score, 0) << "the field's count";
 }
 
+// Most levels are won slower than their ace time and pay no time bonus; such
+// a level quit at its figures resumes there too, with "no time bonus" again.
+TEST_F(SuspendedGameTest, AWonLevelWithoutATimeBonusResumesAtItsEndToo) {
+    SetScoreForLife(10000);
+    SetAceTime(100);
+    Start(0, 0);
+    game->SetScore(4321);
+    game->SetLives(2);
+    field->statistics.score = 60;
+    field->statistics.time = 150000;
+    game->SetState(gsNextLevel);
+    ASSERT_EQ(game->StatisticsDialog().GetStatistics().time_bonus, 0);
+    game->Destroy();
+
+    NewScene();
+    field->statistics.time = 150000;
+    Start(GameStartRequest::kNoEpisode, 0, 1);
+    ASSERT_EQ(game->GetLevelNumber(), 0);
+    EXPECT_EQ(game->GetState(), gsNextLevel);
+    EXPECT_TRUE(game->PanelManager().IsShown(&game->StatisticsDialog()));
+    const LevelStatistics again = game->StatisticsDialog().GetStatistics();
+    EXPECT_EQ(again.time_bonus, 0);
+    EXPECT_EQ(again.score, 60);
+    EXPECT_EQ(game->GetScore(), 4321);
+    game->SetPendingRequest(prNextLevel);
+    game->Update();
+    EXPECT_EQ(game->GetLevelNumber(), 1);
+    EXPECT_EQ(game->GetState(), gsDefault);
+}
+
 // One game, one row in the best scores: raised at each advance, leave and
 // game over, also after a resume into its level or into the next episode.
 TEST_F(SuspendedGameTest, AGameHasOneEntryInTheBestScoresAcrossResumes) {

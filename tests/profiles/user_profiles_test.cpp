@@ -218,6 +218,11 @@ TEST(UserProfilesOpen, AnIncompleteOrInconsistentDatabaseIsSetAside) {
         {"update playerData set id=4294967296 where deleted=0",
          "column 'id' of table 'playerData' holds an integer beyond 32 bits"},
         {"update hintsData set playerID=-2147483649", "column 'playerID' of table 'hintsData' holds an integer beyond"},
+        // The bounds are those of a signed 32-bit value, not of an unsigned one.
+        {"update levelData set time=2147483647", nullptr},
+        {"update hiscoresData set score=2147483648",
+         "column 'score' of table 'hiscoresData' holds an integer beyond 32 bits"},
+        {"update levelData set time=4294967295", "column 'time' of table 'levelData' holds an integer beyond 32 bits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
