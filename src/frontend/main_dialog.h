@@ -1,12 +1,13 @@
 #pragma once
 // The main menu's own panel: play, options, players and exit buttons, and a
-// greeting with the active player's name. The menu scene reads the button
-// last clicked as a command.
+// greeting with the active player's name, cut to stay inside the panel's rim.
+// The menu scene reads the button last clicked as a command.
 #include <cstdint>
 #include <string>
 
 #include "gui/base_dialog.h"
 
+class CStaticText;
 class CUserProfiles;
 
 class CMainDialog : public CBaseDialog {
@@ -33,9 +34,13 @@ public:
 
 private:
     CUserProfiles& Profiles() const;
+    // The name into the greeting, cut to the panel's inner box (whole without a panel).
+    void ShowName(CStaticText& greeting, const std::string& name) const;
 
     int32_t _command = kNone;
     // The player whose name the greeting holds; kNone lays it out again.
     int32_t _shown_player = kNone;
+    // The language the greeting was cut in: another one has another text.
+    int _shown_language = -1;
     CUserProfiles* _profiles;
 };

@@ -2,7 +2,10 @@
 
 #include "engine/logger.h"
 #include "engine/mouse_controller_interface.h"
+#include "engine/vector2.h"
+#include "graphics/fit_name.h"
 #include "graphics/font_keeper.h"
+#include "graphics/static_text.h"
 #include "gui/base_control.h"
 #include "gui/gui_services.h"
 #include "gui/menu_list_box.h"
@@ -31,6 +34,7 @@ void CProfileDialog::Refresh() {
     CUserProfiles& profiles = Profiles();
     CMenuListBox* list = List();
     _profiles.clear();
+    _shown.clear();
     if (list) {
         list->Clear();
         // The rows are printed here, with the names as the label's argument.
@@ -40,11 +44,20 @@ void CProfileDialog::Refresh() {
     for (uint32_t i = 0; i < profiles.GetPlayerCount(); ++i) {
         if (list) list->AddItem(kRowLabel);
         _profiles.push_back(profiles.GetPlayerName(name, i));
+        _shown.push_back(list ? RowName(*list, name) : name);
     }
     const bool has_active = profiles.HasActivePlayer();
     if (list && has_active) list->SelectAndScroll(profiles.GetActivePlayer());
     for (const char* id : {"ID_BACK", "ID_OK", "ID_DELETE"})
         if (CBaseControl* button = FindControl(id)) button->SetEnabled(has_active);
+}
+
+std::string CProfileDialog::RowName(const CMenuListBox& list, const std::string& name) {
+    // Every row is as wide as the first: a text laid out there measures them all.
+    CStaticText row;
+    row.SetLabel(kRowLabel, CVector2(list.GetTextLeft(), list.GetY()));
+    FitName(row, NameSlot::kFirst, name, -kNoBound, list.GetTextRight());
+    return row.GetArgA().GetString();
 }
 
 bool CProfileDialog::Choose(int64_t index) {
@@ -59,7 +72,7 @@ void CProfileDialog::OnCustomDraw(CBaseControl* control, int row, int x, int y, 
     if (control->GetId() != "ID_PROF_LIST") return;
     if (!ASSERT(row >= 0 && (size_t)row < _profiles.size())) return;
     CFontKeeper::Instance().PrintLabel(static_cast<float>(x), static_cast<float>(y), text,
-                                       _profiles[static_cast<size_t>(row)]);
+                                       _shown[static_cast<size_t>(row)]);
 }
 
 void CProfileDialog::OnItemClick(CBaseControl* control, int32_t index) {

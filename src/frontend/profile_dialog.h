@@ -1,7 +1,8 @@
 #pragma once
 // The list of players: choose one (OK or a double click), add one, delete
 // one (after the menu's confirmation) or go back. Each row shows the label
-// "UserName" of the current language with the player's name.
+// "UserName" of the current language with the player's name, cut to end on
+// the row's highlight bar.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,14 +35,19 @@ public:
 
     int32_t GetMarked() const { return _marked; }
     const std::vector<std::string>& GetNames() const { return _profiles; }
+    // The names as the rows show them.
+    const std::vector<std::string>& GetShownNames() const { return _shown; }
 
 private:
     CUserProfiles& Profiles() const;
     CMenuListBox* List() const;
     // Makes the listed player at `index` active; false for a row that is no player.
     bool Choose(int64_t index);
+    // The name as its row shows it: cut once here, printed every frame.
+    static std::string RowName(const CMenuListBox& list, const std::string& name);
 
     std::vector<std::string> _profiles;
+    std::vector<std::string> _shown;
     int32_t _marked = -1;
     CUserProfiles* _store;
 };

@@ -8,6 +8,7 @@
 #include "engine/vector2.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node_list.h"
+#include "graphics/fit_name.h"
 #include "graphics/font_keeper.h"
 #include "graphics/static_text.h"
 #include "profiles/store_guard.h"
@@ -123,7 +124,8 @@ void CSelectionDialog::BuildHiscoreTexts() {
         const std::string& name = _top_scores[r].name;
         CStaticText& name_text = AddHiscoreText("PlayerName", "ID_PLAYER", y, PrintfArg::MakeString(name));
         CStaticText& score_text = AddHiscoreText("PlayerScore", "ID_SCORE", y, PrintfArg(_top_scores[r].score));
-        FitName(name_text, name, KeepScoreInPanel(score_text) - kNameScoreGap);
+        // Only the gap before the score bounds the name; the column places its left.
+        FitName(name_text, NameSlot::kFirst, name, -kNoBound, KeepScoreInPanel(score_text) - kNameScoreGap);
     }
     // The table's own note for an empty table, when the panel has one.
     if (HasControl("ID_NO_SCORES")) ShowControl("ID_NO_SCORES", _top_scores.empty());
@@ -150,17 +152,6 @@ float CSelectionDialog::KeepScoreInPanel(CStaticText& score) const {
     const float shift = right - bounds.right;
     score.SetLabel(score.GetAlias(), CVector2(score.GetPosition().x + shift, score.GetPosition().y));
     return bounds.left + shift;
-}
-
-void CSelectionDialog::FitName(CStaticText& name, const std::string& full, float right) {
-    std::string cut = full;
-    while (!cut.empty() && name.GetBounds().right > right) {
-        cut.pop_back();
-        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
-        // "\x85" is the ellipsis of the fonts' code page.
-        const PrintfArg arg = PrintfArg::MakeString(cut + "\x85");
-        name.SetArgs(&arg, nullptr);
-    }
 }
 
 void CSelectionDialog::SelectEpisode(int32_t index) {

@@ -62,8 +62,6 @@ private:
     // Moves a score that would run past the scores panel back inside it;
     // returns where the score begins.
     float KeepScoreInPanel(CStaticText& score) const;
-    // Cuts the name, with an ellipsis, until it ends before `right`.
-    static void FitName(CStaticText& name, const std::string& full, float right);
     void ShowControl(const std::string& id, bool show) const;
     // The episode of an "ID_MIS_IMAGE_%i" button; -1 for any other control.
     static int32_t EpisodeOfButton(const std::string& id);

@@ -12,6 +12,10 @@ CPrintStringCounter::CPrintStringCounter(const std::string* first, const std::st
     _text.SetArgs(&a, second ? &b : nullptr);
 }
 
+void CPrintStringCounter::FitName(NameSlot slot, const std::string& name, float left, float right) {
+    if (!_text.GetAlias().empty()) ::FitName(_text, slot, name, left, right);
+}
+
 void CPrintStringCounter::Update() {
     if (_visible && !_text.GetAlias().empty()) _text.Render();
 }

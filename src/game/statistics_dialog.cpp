@@ -1,5 +1,6 @@
 #include "game/statistics_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/keyboard_controller_interface.h"
@@ -12,6 +13,7 @@
 #include "game/time_counter.h"
 #include "gui/gui_services.h"
 #include "gui/menu_label.h"
+#include "gui/menu_panel.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -50,7 +52,19 @@ bool CStatisticsDialog::Load(const CXMLNode& node) {
         if (!TakePlacement(*this, id, placement)) break;
         _tips.push_back(placement);
     }
+    TakeBestTimeBox();
     return loaded;
+}
+
+void CStatisticsDialog::TakeBestTimeBox() {
+    _best_time_left = -kNoBound;
+    _best_time_right = kNoBound;
+    const TextPlacement& line = GetPlacement("ID_BEST_TIME_S");
+    const auto* frame = HasControl("ID_FRAME") ? dynamic_cast<const CMenuPanel*>(FindControl("ID_FRAME")) : nullptr;
+    if (!frame || line.text.empty()) return;
+    const float margin = std::max(0.0f, line.position.x - frame->GetX());
+    _best_time_left = frame->GetInnerRect().left;
+    _best_time_right = frame->GetX() + frame->GetWidth() - margin;
 }
 
 const TextPlacement& CStatisticsDialog::GetPlacement(const std::string& id) const {
@@ -82,8 +96,11 @@ void CStatisticsDialog::Show(const LevelStatistics& statistics) {
         AddLine(std::make_shared<CPrintString1s>(std::string(), GetPlacement("ID_NO_TIME_BONUS"), nullptr));
     else
         AddLine(std::make_shared<CIntCounter>(0, s.time_bonus, GetPlacement("ID_BONUS_ACE_TIME_S"), nullptr));
-    AddLine(std::make_shared<CPrintString2s>(MillisecondsToString(static_cast<uint32_t>(s.best_time)), s.best_player,
-                                             GetPlacement("ID_BEST_TIME_S"), nullptr));
+    auto best = std::make_shared<CPrintString2s>(MillisecondsToString(static_cast<uint32_t>(s.best_time)),
+                                                 s.best_player, GetPlacement("ID_BEST_TIME_S"), nullptr);
+    // Only the shown name is cut; the statistics keep the whole one.
+    best->FitName(NameSlot::kSecond, s.best_player, _best_time_left, _best_time_right);
+    AddLine(std::move(best));
     ChooseTip();
 }
 

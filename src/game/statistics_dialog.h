@@ -7,6 +7,7 @@
 //
 // The dialog's label controls only place the lines: at Load each one's
 // caption (a label alias) and position are taken and the control removed.
+// The best time's holder is cut to keep the line inside the frame.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "field/level_statistics.h"
 #include "game/group_counter.h"
 #include "game/text_placement.h"
+#include "graphics/fit_name.h"
 #include "graphics/static_text.h"
 #include "gui/base_dialog.h"
 
@@ -43,6 +45,9 @@ private:
     void AddLine(std::shared_ptr<ComplexCounter::CBaseCounter> counter);
     void AdvanceTally();
     void ChooseTip();
+    // Where the best-time line must lie: inside the frame "ID_FRAME", its
+    // right margin as wide as its left one (unbounded without a frame).
+    void TakeBestTimeBox();
 
     LevelStatistics _statistics;
     uint8_t _skip = 0;
@@ -50,4 +55,6 @@ private:
     std::map<std::string, TextPlacement> _placements;
     std::vector<TextPlacement> _tips;
     CStaticText _tip_text;
+    float _best_time_left = -kNoBound;
+    float _best_time_right = kNoBound;
 };

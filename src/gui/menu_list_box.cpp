@@ -156,6 +156,12 @@ void CMenuListBox::BuildSelectionBar() {
     }
 }
 
+float CMenuListBox::GetTextLeft() const {
+    return _left + static_cast<float>(_text_inset) + static_cast<float>(GetListBoxKind().item_dis_x);
+}
+
+float CMenuListBox::GetTextRight() const { return _left + _width - static_cast<float>(GetListBoxKind().item_dis_x); }
+
 void CMenuListBox::Relayout() { BuildSelectionBar(); }
 
 void CMenuListBox::SetPosition(float x, float y) {
@@ -216,7 +222,7 @@ void CMenuListBox::Draw(bool skip_update) {
         // Never past the items, whatever the owner did to the list.
         if (index >= _items.size()) break;
         const Item& item = _items[index];
-        const int x = static_cast<int>(_left + static_cast<float>(_text_inset) + static_cast<float>(kind.item_dis_x));
+        const int x = static_cast<int>(GetTextLeft());
         const int y = static_cast<int>(_top + static_cast<float>(i) * static_cast<float>(_item_height) +
                                        static_cast<float>(kind.item_dis_y));
         if (_owner_draw == 1) {

@@ -61,6 +61,10 @@ public:
     uint32_t GetVisibleCount() const { return _total_visible_item; }
     int32_t GetItemHeight() const { return _item_height; }
     int32_t GetTextInset() const { return _text_inset; }
+    // Where a row's text starts, and where it must end to stay on the
+    // highlight bar: as far inside the bar's right end as it starts from its left.
+    float GetTextLeft() const;
+    float GetTextRight() const;
     int32_t GetOwnerDraw() const { return _owner_draw; }
     CMenuTrackBar* GetScrollBar() const { return _scrollbar.get(); }
     CTexturedRectsList* GetSelectionBar() const { return _selection_bar.get(); }

@@ -40,6 +40,13 @@ void CMenuPanel::Activate() {
     gui::PlaySample(GetPanelKind().activate_sample);
 }
 
+CFloatRect CMenuPanel::GetInnerRect() const {
+    const FrameSkin& skin = GetPanelKind().skin;
+    return CFloatRect(_left + static_cast<float>(skin.left.width), _top + static_cast<float>(skin.top.height),
+                      _left + _width - static_cast<float>(skin.right.width),
+                      _top + _height - static_cast<float>(skin.bottom.height));
+}
+
 void CMenuPanel::Draw(bool /*skip_update*/) {
     if (!_visible || !_renderer) return;
     // The index stops one past the last frame: the opening is over.

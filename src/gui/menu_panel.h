@@ -26,6 +26,9 @@ public:
 
     // Replays the opening from its first frame and plays the activate sample.
     void Activate();
+    // The rectangle inside the rim: the control's, less the skin's border
+    // pieces on each side. What the panel holds belongs in here.
+    CFloatRect GetInnerRect() const;
 
     const std::vector<CFloatRect>& GetOpeningFrames() const { return _frames; }
     uint32_t GetFrameIndex() const { return _frame_index; }

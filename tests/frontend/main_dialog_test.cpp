@@ -1,11 +1,13 @@
 // The main panel on the shipped node: each button gives its command, opening
 // the panel clears the command, and the greeting names the active player,
-// laid out again when another player becomes active.
+// laid out again when another player becomes active, and cut to stay inside
+// the panel's rim.
 #include "frontend/main_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include "gui/menu_label.h"
+#include "gui/menu_panel.h"
 #include "menu_test_support.h"
 
 using namespace menu_test;
@@ -50,6 +52,42 @@ TEST_F(MainDialogTest, GreetingNamesTheActivePlayer) {
     store.SetActivePlayer(0);
     Frame([&] { d.Draw(false); });
     EXPECT_EQ(label->GetStaticText().GetArgA().GetString(), "ANN");
+}
+
+// The widest name the name box takes overran the rim on both sides. The cut
+// follows the language: the German greeting is the longer one.
+TEST_F(MainDialogTest, TheGreetingStaysInsideThePanelsRimInEveryLanguage) {
+    const std::string widest(12, 'W');
+    ASSERT_TRUE(store.AddPlayer("BO"));
+    ASSERT_TRUE(store.AddPlayer(widest));
+    CMainDialog d(&store);
+    d.Load(DialogNode("MainDialog"));
+    d.Activate();
+    const auto* panel = Control<CMenuPanel>(d, "ID_PANEL");
+    const CFloatRect inner = panel->GetInnerRect();
+    ASSERT_GT(inner.left, panel->GetX());
+    ASSERT_LT(inner.right, panel->GetX() + panel->GetWidth());
+    CStaticText& text = Control<CMenuLabel>(d, "ID_SELECTED_USER")->GetStaticText();
+    for (const int language : {0, 1, 0}) {
+        SCOPED_TRACE(language);
+        // Switched under the open panel, as the options panel does it.
+        SelectLanguage(language);
+        CStaticText::InvalidateAll();
+        Frame([&] { d.Draw(false); });
+        const CFloatRect bounds = text.GetBounds();
+        EXPECT_GE(bounds.left, inner.left);
+        EXPECT_LE(bounds.right, inner.right);
+        const std::string shown = text.GetArgA().GetString();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.back(), '\x85');
+        EXPECT_EQ(widest.rfind(shown.substr(0, shown.size() - 1), 0), 0u);
+    }
+    // A short name is shown whole; the stored name stays whole.
+    store.SetActivePlayer(0);
+    Frame([&] { d.Draw(false); });
+    EXPECT_EQ(text.GetArgA().GetString(), "BO");
+    std::string stored;
+    EXPECT_EQ(store.GetPlayerName(stored, 1), widest);
 }
 
 }  // namespace

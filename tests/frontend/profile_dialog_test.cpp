@@ -1,11 +1,14 @@
 // The list of players on the shipped dialog nodes and a real profile store:
-// rows and buttons follow the store, OK and a double click choose, and delete
-// marks a row that the confirmation deletes once.
+// rows and buttons follow the store, OK and a double click choose, delete
+// marks a row that the confirmation deletes once, and a long name is cut to
+// end on its row's highlight bar.
 #include "frontend/profile_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include "frontend/profile_delete_confirmation_dialog.h"
+#include "graphics/static_text.h"
+#include "graphics/textured_rects_list.h"
 #include "gui/menu_list_box.h"
 #include "menu_test_support.h"
 
@@ -20,6 +23,7 @@ protected:
     }
     static bool Enabled(const CBaseDialog& d, const std::string& id) { return d.FindControl(id)->IsEnabled(); }
     static CMenuListBox* List(const CBaseDialog& d) { return Control<CMenuListBox>(d, "ID_PROF_LIST"); }
+    static bool IsWhite(uint32_t c) { return ((c >> 16) & 0xFF) > 215 && ((c >> 8) & 0xFF) > 215 && (c & 0xFF) > 215; }
 };
 
 TEST_F(ProfileDialogTest, WithoutPlayersOnlyAddIsOfferedAndEscDoesNothing) {
@@ -121,6 +125,48 @@ TEST_F(ProfileDialogTest, ADeleteWhoseReloadFailsIsLoggedAndTheListGoesOn) {
     EXPECT_NO_THROW(d.DeleteMarked());
     EXPECT_EQ(d.GetMarked(), -1);
     EXPECT_NE(NewLog().find("(CProfileDialog::DeleteMarked)"), std::string::npos);
+}
+
+// A name of 40 letters (a hand-edited or older profile store) ran past the
+// highlight bar; the store and the choice keep the whole name.
+TEST_F(ProfileDialogTest, ALongNameIsCutToEndOnItsHighlightBar) {
+    const std::string long_name = "Wilhelmina Wolkenstein-Wartburg Wendland";
+    ASSERT_EQ(long_name.size(), 40u);
+    AddPlayers({"ANN", long_name.c_str()});
+    CProfileDialog d(&store);
+    d.Load(DialogNode("ProfileDialog"));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        SelectLanguage(language);
+        d.Activate();  // the long name's row is the active one, under the bar
+        Frame([&] { d.Draw(false); });
+        const CMenuListBox& list = *List(d);
+        const CFloatRect bar = list.GetSelectionBar()->GetRect(0)->GetRect();
+        for (size_t row = 0; row < 2; ++row) {
+            // The row as the dialog prints it.
+            CStaticText text;
+            text.SetLabel(list.GetItemText(static_cast<uint32_t>(row)), CVector2(list.GetTextLeft(), list.GetY()));
+            const PrintfArg name = PrintfArg::MakeString(d.GetShownNames()[row]);
+            text.SetArgs(&name, nullptr);
+            EXPECT_GE(text.GetBounds().left, bar.left);
+            EXPECT_LE(text.GetBounds().right, bar.right);
+        }
+        // Nor does any of the printed text show right of the bar.
+        const auto px = ReadBack();
+        int past_bar = 0;
+        for (int y = static_cast<int>(bar.top); y < static_cast<int>(bar.bottom); ++y)
+            for (int x = static_cast<int>(bar.right); x < 800; ++x) past_bar += IsWhite(At(px, x, y));
+        EXPECT_EQ(past_bar, 0);
+        EXPECT_EQ(d.GetShownNames()[0], "ANN");
+        const std::string shown = d.GetShownNames()[1];
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.back(), '\x85');
+        EXPECT_EQ(long_name.rfind(shown.substr(0, shown.size() - 1), 0), 0u);
+        EXPECT_EQ(d.GetNames()[1], long_name);
+    }
+    Click(d, "ID_OK");
+    std::string active;
+    EXPECT_EQ(store.GetPlayerName(active, store.GetActivePlayer()), long_name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The statistics dialog over the shipped layout: the lines it takes from its
 // labels, the line it picks for the time bonus, the lines counting one after
-// another, a click that starts them all, the times as text, and the tip.
+// another, a click that starts them all, the times as text, the best time's
+// holder cut to the frame, and the tip.
 #include <gtest/gtest.h>
 
 #include "game/int_counter.h"
@@ -34,6 +35,7 @@ protected:
         ASSERT_TRUE(dialog.Load(DialogNode("StatisticsDialog")));
     }
     void TearDown() override {
+        CFontKeeper::Instance().SelectLanguage(0);
         dialog.Clear();  // its textures go back before the fixture counts them
         DialogTest::TearDown();
     }
@@ -145,6 +147,41 @@ TEST(StatisticsDialogWithoutTips, ShowsNoTip) {
     dialog.Show(Figures(1, 1, 0));
     EXPECT_TRUE(dialog.GetTipText().GetAlias().empty());
     dialog.Draw(true);
+}
+
+// A name of 40 letters (a hand-edited or older profile store) ran out of the
+// dialog. The line keeps to the frame's right the margin it keeps to its left.
+TEST_F(StatisticsDialogTest, TheBestTimesHolderIsCutToKeepTheLineInsideTheFrame) {
+    const CBaseControl& frame = *dialog.FindControl("ID_FRAME");
+    const float margin = dialog.GetPlacement("ID_BEST_TIME_S").position.x - frame.GetX();
+    const float right = frame.GetX() + frame.GetWidth() - margin;
+    const std::string long_name = "Wilhelmina Wolkenstein-Wartburg Wendland";
+    ASSERT_EQ(long_name.size(), 40u);
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        CFontKeeper::Instance().SelectLanguage(language);
+        for (const std::string& name : {long_name, std::string("Ann")}) {
+            LevelStatistics figures = Figures(1000, 65000, 0);
+            figures.best_player = name;
+            dialog.Show(figures);
+            Draw();
+            CStaticText text;  // the line as drawn, measured
+            const CStaticText& best = dynamic_cast<const CPrintStringCounter&>(Line(4)).GetText();
+            text.SetLabel(best.GetAlias(), best.GetPosition());
+            text.SetArgs(&best.GetArgA(), &best.GetArgB());
+            EXPECT_LE(text.GetBounds().right, right);
+            EXPECT_EQ(best.GetArgA().GetString(), "1:05");
+            EXPECT_EQ(dialog.GetStatistics().best_player, name);
+            const std::string shown = best.GetArgB().GetString();
+            if (name == "Ann") {
+                EXPECT_EQ(shown, "Ann");
+            } else {
+                ASSERT_GE(shown.size(), 2u);
+                EXPECT_EQ(shown.back(), '\x85');
+                EXPECT_EQ(name.rfind(shown.substr(0, shown.size() - 1), 0), 0u);
+            }
+        }
+    }
 }
 
 }  // namespace
