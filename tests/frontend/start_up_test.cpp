@@ -294,8 +294,9 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysLogWhole) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_NE(Log().find("Memory status"), std::string::npos);
     // Writes of the running copy still under way: a refused copy leaves them be.
-    const std::vector<fs::path> writes {LogPath().parent_path() / "Config.xml.tmp",
-                                        LogPath().parent_path() / "serial.xml.tmp"};
+    // (Not the settings: the running copy itself may still be saving them.)
+    const std::vector<fs::path> writes {LogPath().parent_path() / "serial.xml.tmp",
+                                        LogPath().parent_path() / "00000007.tga.tmp"};
     for (const fs::path& write : writes) std::ofstream(write) << "half written";
 
     EXPECT_EQ(RunToExit(), 0);
