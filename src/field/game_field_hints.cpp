@@ -59,8 +59,6 @@ enum HintId : int {
 constexpr std::array<int, 4> kHintBonusTypes {2, 3, 1, 5};
 // The bird state that hint 6 points at.
 constexpr int kHintBirdState = 1;
-// The tool whose credits hint 301 points at.
-constexpr int kFeatherCreditTool = 2;
 // Tool credits of hints 303 to 305 and the episodes from which they count.
 constexpr std::array<const char*, 3> kFirstEpisodeKeys {"first_episode_for_hammer", "first_episode_for_feather",
                                                         "first_episode_for_egg"};
@@ -210,7 +208,7 @@ bool CGameField::CollectHintCells(int id) {
     } else if (id == hiFeatherCredit || (id >= hiCreditFirst && id <= hiCreditLast)) {
         // A tool's credits count only from the episode that brings the tool,
         // so their hints wait for it too.
-        const int tool = id == hiFeatherCredit ? kFeatherCreditTool : id - hiCreditFirst + 1;
+        const int tool = id == hiFeatherCredit ? kToolFeather : id - hiCreditFirst + 1;
         int first_episode = 0;
         GetGameCfgInt(kFirstEpisodeKeys[static_cast<size_t>(tool - 1)], first_episode);
         const IGameSceneLink* scene = GetGameSceneLink();
