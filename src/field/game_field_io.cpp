@@ -20,7 +20,9 @@
 #include "field/glove.h"
 #include "field/level_cfg.h"
 #include "field/path.h"
+#include "field/level_limits.h"
 #include "field/res_ferryman.h"
+#include "field/saved_figure.h"
 #include "field/tiles_field.h"
 
 namespace {
@@ -65,6 +67,13 @@ bool CheckGoalCount(const CFieldState& state, const CTilesField& tiles, bool boa
     int limit = target - 1;
     if (board_restored && tiles.GetTotalLayers() > 0) limit = target - tiles.GetRemainingLayers();
     return CheckRange("kill_vovaro_cell", count, 0, std::max(limit, 0));
+}
+
+// The level's points never pass the game's total, of which they are a part.
+int LevelScoreLimit() {
+    const IGameSceneLink* scene = GetGameSceneLink();
+    const int total = scene ? scene->GetScore() : level_limits::kMaxSavedScore;
+    return std::clamp(total, 0, level_limits::kMaxSavedScore);
 }
 
 }  // namespace
@@ -163,10 +172,12 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& node, int& kill_count, 
     _stage = field.GetAttributeInt("stage", 0);
     show_begin_episode = field.GetAttributeInt("show_begin_episode", 0);
     kill_count = field.GetAttributeInt("kill_vovaro_cell", 0);
-    // Saves from before the level's points were kept count them from 0.
-    level_score = field.GetAttributeInt("level_score", 0);
+    // The level's points so far are part of the game's total, which is held
+    // far below the integer limit: points added in play never overflow them.
+    // A damaged figure costs only itself, never the board. Saves from before
+    // the level's points were kept count them from 0.
+    level_score = ReadSavedFigure(field, "saved field", "level_score", LevelScoreLimit(), 0);
     ok = CheckRange("level_timer", timer, 0, INT32_MAX) && ok;
-    ok = CheckRange("level_score", level_score, 0, INT32_MAX) && ok;
     ok = CheckRange("num_fragments_at_the_level", num_fragments_at_the_level, 0, INT32_MAX) && ok;
     ok = CheckRange("num_fragments_fallen", num_fragments_fallen, 0, INT32_MAX) && ok;
     ok = CheckRange("stage", _stage, 0, kLastStage) && ok;

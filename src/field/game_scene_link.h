@@ -30,6 +30,8 @@ public:
     virtual void SetState(int state) = 0;
     // Adds to the score (clamped at 0 by the scene).
     virtual void AddScore(int points) = 0;
+    // The game's total score, which the level's own points are part of.
+    virtual int GetScore() const = 0;
     // Indexes counted from 0.
     virtual int GetLevelNumber() const = 0;
     virtual int GetEpisodeNumber() const = 0;

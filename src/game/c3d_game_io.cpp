@@ -7,6 +7,8 @@
 #include "engine/user_folder.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "field/level_limits.h"
+#include "field/saved_figure.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
 #include "game/scene_field.h"
@@ -97,9 +99,11 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data) {
     _game_var.score = state_desc.score;
     const CXMLNode state = root.SelectSingleNode("GameState");
     _hiscore_entry = state.GetAttributeInt("hiscore_id", -1);
-    _time_bonus_paid = state.GetAttributeInt("time_bonus", -1);
-    // Saves from before the level's points were kept show the field's count.
-    _won_level_score = state.GetAttributeInt("level_score", -1);
+    // Present only for a game stored at a won level's end. The level's points
+    // are part of the total; saves from before they were kept show the
+    // field's count.
+    _time_bonus_paid = ReadSavedFigure(state, "saved game", "time_bonus", level_limits::kMaxSavedScore, -1);
+    _won_level_score = ReadSavedFigure(state, "saved game", "level_score", _game_var.score, -1);
     return _field->Deserialize(root);
 }
 

@@ -26,6 +26,7 @@ public:
         score = score + points < 0 ? 0 : score + points;
         scores.push_back(points);
     }
+    int GetScore() const override { return score; }
     int GetLevelNumber() const override { return level; }
     int GetEpisodeNumber() const override { return episode; }
     bool IsLastLevel() const override { return last_level; }

@@ -243,7 +243,6 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         {without("GameField"), 0},
         {replaced("stage=\"0\"", "stage=\"9\""), 3},
         {replaced("level_timer=\"0\"", "level_timer=\"-5\""), 0},
-        {replaced("level_score=\"380\"", "level_score=\"-380\""), 0},
         {replaced("type=\"3\"", "type=\"7\""), 0},
         // A swap under way of two cells that cannot swap (the second is locked).
         {replaced("stage=\"0\"", "stage=\"0\" swap_from=\"14\" swap_to=\"15\""), 0},
@@ -259,6 +258,61 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         EXPECT_EQ(field->GetLevelEndStage(), c.stage) << c.text;
         // A missing balls block leaves the level's own balls in place.
         EXPECT_FALSE(field->GetBallsField()->IsCellEmpty(kLockedCell)) << c.text;
+    }
+}
+
+// The level's points are a figure of their own: damaged, they leave one line
+// naming them and are held to the game's total (itself far below the integer
+// limit), while the board, the level's time and the rest resume.
+TEST_F(GameFieldIoTest, ADamagedLevelScoreCostsOnlyThatFigure) {
+    PlayABit(*field_);
+    std::string saved = Save(*field_);
+    saved.replace(saved.find("level_timer=\"0\""), 15, "level_timer=\"24000\"");
+    constexpr int kTotal = 50630;  // the game's score, of which the level's points are a part
+    struct Case {
+        std::string value;
+        int level_score;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"380", 380, false},
+        {"50630", kTotal, false},
+        {"50631", kTotal, true},
+        {"1000000001", kTotal, true},
+        {"2147483647", kTotal, true},
+        {"2147483648", kTotal, true},
+        {std::string(400, '9'), kTotal, true},
+        {"-1", 0, true},
+        {"-2147483649", 0, true},
+        {"abc", 0, true},
+        {"", 0, true},
+        {"12abc", 0, true},
+        {"0x10", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level_score=\"" + c.value.substr(0, 12) + "\"");
+        std::string text = saved;
+        const std::string kept = "level_score=\"" + std::to_string(kLevelPoints) + "\"";
+        text.replace(text.find(kept), kept.size(), "level_score=\"" + c.value + "\"");
+        scene_->score = kTotal;
+        const size_t log_before = NewLog().size();
+        auto restored = MakeField();
+        bool ok = false;
+        EXPECT_NO_THROW(ok = Resume(*restored, text));
+        EXPECT_TRUE(ok);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_EQ(log.find("level_score") != std::string::npos, c.logged) << log;
+        EXPECT_EQ(log.find("level_score", log.find("level_score") + 1), std::string::npos) << "one line: " << log;
+        EXPECT_EQ(restored->GetLevelStatistics().score, c.level_score);
+        // The board and the level's time come back whole.
+        EXPECT_EQ(restored->GetBallsField()->GetCellBallState(kHitCell), bsDEAD);
+        EXPECT_NE(restored->GetBallsField()->GetBonusType(5), 0);
+        EXPECT_EQ(restored->GetBirds().GetBirds().size(), 1u);
+        const CXMLNode again = XmlNode(Save(*restored), "/Suspended/GameField");
+        EXPECT_EQ(again.GetAttributeInt("level_timer", -1), 24000);
+        // The level's next line adds to its points without overflowing them.
+        restored->AddScoreAtPos(100, 100, 30, "Score_small", 0);
+        EXPECT_EQ(restored->GetLevelStatistics().score, c.level_score + 30);
     }
 }
 

@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xml.Parse(text);
     const CXMLNode root = xml.SelectSingleNode("//Suspended");
     CGlove::Instance().DeserializeTrophyRoom(root);  // by the menu, before the scene starts
+    // The game's total stands before the field is restored, as in the game.
+    session.Scene().score = state.score;
     CGameField& field = session.Field();
     if (!field.Deserialize(root)) field.RestartLevel();
     session.Play();

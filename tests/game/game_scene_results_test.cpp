@@ -478,6 +478,41 @@ TEST_F(SuspendedGameTest, AWonLevelResumesAtItsEndWithTheFiguresItShowed) {
     older.erase(older.find(kept), kept.size());
     resume(older);
     EXPECT_EQ(game->StatisticsDialog().GetStatistics().score, 0) << "the field's count";
+
+    // A damaged figure of the won level costs that figure alone, with a line
+    // naming it: the level's points are held to the game's total, of which
+    // they are a part, and the level still resumes at its end.
+    const struct {
+        const char* attribute;
+        const char* value;
+        int level_score, time_bonus;
+    } damaged[] = {
+        {"level_score", "2147483648", shown_score, shown.time_bonus},
+        {"level_score", "1000000001", shown_score, shown.time_bonus},
+        {"level_score", "abc", 0, shown.time_bonus},
+        {"level_score", "-1", 0, shown.time_bonus},
+        {"time_bonus", "", 777, 0},
+        {"time_bonus", "99999999999999999999", 777, level_limits::kMaxSavedScore},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(std::string(d.attribute) + "=\"" + d.value + "\"");
+        std::string text = stored;
+        const size_t from = text.find(std::string(" ") + d.attribute + "=\"");
+        ASSERT_NE(from, std::string::npos);
+        const size_t end = text.find('"', text.find('"', from) + 1);
+        text.replace(from, end + 1 - from, std::string(" ") + d.attribute + "=\"" + d.value + "\"");
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
+        NewScene();
+        field->statistics.time = 1000;
+        const size_t log_before = NewLog().size();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        EXPECT_EQ(game->GetState(), gsNextLevel);
+        const LevelStatistics figures = game->StatisticsDialog().GetStatistics();
+        EXPECT_EQ(figures.score, d.level_score);
+        EXPECT_EQ(figures.time_bonus, d.time_bonus);
+        EXPECT_EQ(game->GetScore(), shown_score);
+        EXPECT_NE(NewLog().find(std::string("the saved game's ") + d.attribute, log_before), std::string::npos);
+    }
 }
 
 // Most levels are won slower than their ace time and pay no time bonus; such
@@ -590,6 +625,9 @@ TEST_F(SuspendedGameTest, ASavedScoreAndLivesBeyondTheirRangesAreHeldToThem) {
     } cases[] = {
         {"2147483647", "2147483647", level_limits::kMaxSavedScore, level_limits::kMaxSavedLives},
         {"-5", "-2147483648", 0, 0},
+        {"99999999999999999999", "100000", level_limits::kMaxSavedScore, level_limits::kMaxSavedLives},
+        // Not a number: no figure, and a line that says so.
+        {"abc", "", 0, 0},
     };
     for (const auto& c : cases) {
         for (const int mode : {1, 2}) {
@@ -598,9 +636,13 @@ TEST_F(SuspendedGameTest, ASavedScoreAndLivesBeyondTheirRangesAreHeldToThem) {
                 0, Bytes(std::string("<Suspended><GameState episode=\"0\" level=\"1\" score=\"") + c.score +
                          "\" lives=\"" + c.lives + "\"/></Suspended>")));
             NewScene();
+            const size_t log_before = NewLog().size();
             Start(mode == 1 ? GameStartRequest::kNoEpisode : 1, 0, mode);
             EXPECT_EQ(game->GetScore(), c.want_score);
             EXPECT_EQ(game->GetLives(), c.want_lives);
+            const std::string log = NewLog().substr(log_before);
+            EXPECT_NE(log.find("the saved game's score"), std::string::npos) << log;
+            EXPECT_NE(log.find("the saved game's lives"), std::string::npos) << log;
             game->AddScore(100000);
             EXPECT_GT(game->GetScore(), c.want_score);
         }
