@@ -10,6 +10,8 @@
 
 #include "birds_test_support.h"
 #include "engine/xml_file.h"
+#include "engine/xml_node.h"
+#include "engine/xml_node_list.h"
 #include "field/birds.h"
 #include "field/salute.h"
 #include "field_test_support.h"
@@ -86,6 +88,27 @@ TEST_F(BirdsDataTest, FieldBirdsDescribeEveryStateTheProgramSets) {
     ASSERT_TRUE(birds.GetBird(4, desc));
     EXPECT_TRUE(desc.condition.wait);
     EXPECT_GT(desc.speed, 0);
+}
+
+// The help and the tips say that the hammer dazes a bird for a moment: the
+// struck state plays its animation once, in under a second of frames, and
+// the bird then lands again; it is no state that drops balls.
+TEST_F(BirdsDataTest, AStruckBirdIsDazedForUnderASecondThenLands) {
+    const CBirds birds(nullptr, "Settings\\birds.xml", "//Birds/Bird");
+    BirdDesc desc;
+    ASSERT_TRUE(birds.GetBird(CBirds::kStruck, desc));
+    EXPECT_EQ(desc.condition.if_kind, 3) << "the animation's end";
+    EXPECT_EQ(desc.condition.next_state, CBirds::kUnsupported);
+    const CXMLFile animation(desc.graphics.animation_file);
+    const CXMLNode root = animation.SelectSingleNode("/Animation");
+    ASSERT_TRUE(root.IsValid()) << desc.graphics.animation_file;
+    EXPECT_TRUE(root.GetAttributeBool("animate_once", false));
+    const int default_delay = root.GetAttributeInt("speed", 3);
+    const CXMLNodeList frames = root.SelectNodes("Frame");
+    ASSERT_GT(frames.GetLength(), 0);
+    int ticks = 0;
+    for (int i = 0; i < frames.GetLength(); ++i) ticks += frames.GetItem(i).GetAttributeInt("delay", default_delay);
+    EXPECT_LT(ticks, 60) << "frames at 60 a second";
 }
 
 TEST_F(BirdsDataTest, LifeLostDialogBirdsWaitThenArrive) {

@@ -17,6 +17,7 @@
 #include "engine/xml_file.h"
 #include "field/ball_state.h"
 #include "field/balls_field.h"
+#include "field/birds.h"
 #include "field/field_flags.h"
 #include "field/field_state.h"
 #include "field/game_cfg.h"
@@ -276,6 +277,25 @@ TEST_F(GameFieldMovesTest, TheHammerStrikesOneBall) {
     field_->TakeHammer();
     EXPECT_EQ(field_->GetFieldFlags()->Get(CFieldFlags::ffHammerTaken), 0);
     EXPECT_EQ(Played("hammer_return"), 1);
+}
+
+// A bird struck with the hammer is dazed: the hammer stays in the hand with
+// its charge, ready for a ball or another bird.
+TEST_F(GameFieldMovesTest, AStruckBirdLeavesTheHammerInTheHand) {
+    scene_->available[1] = true;
+    scene_->progress[1] = 100;
+    field_->GetBirds().CreateBirds({{3, CBirds::kPerched}}, false);
+    field_->TakeHammer();
+    Frame(3, false);
+    Frame(3, true);  // the empty cell 3 holds the bird
+    EXPECT_EQ(field_->GetBirds().GetBirds()[0].state, CBirds::kStruck);
+    EXPECT_EQ(field_->GetFieldFlags()->Get(CFieldFlags::ffHammerTaken), 1);
+    EXPECT_EQ(scene_->progress[1], 100);
+    EXPECT_EQ(Played("bll_dead_hammer"), 0);
+    Frame(3, false);
+    Frame(0, true);  // then a ball
+    EXPECT_EQ(Balls().GetCellBallState(0), bsDEAD);
+    EXPECT_EQ(field_->GetFieldFlags()->Get(CFieldFlags::ffHammerTaken), 0);
 }
 
 // Episode 3, level 1: in the eighth column two red balls stand over a purple

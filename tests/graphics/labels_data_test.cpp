@@ -220,6 +220,33 @@ TEST(LabelsData, TheFeatherCreditHintNamesTheFeatherAndNoEpisode) {
     }
 }
 
+// A bird struck with the hammer is dazed for a moment and drops nothing; the
+// hammer stays in the hand. The birds' help page and the tip say so, and
+// nowhere that the bird is chased off for a while.
+TEST(LabelsData, TheBirdsHelpAndTheTipSayWhatAHammerStrikeDoes) {
+    struct Words {
+        std::vector<std::string> said, never;
+    };
+    const std::map<std::string, Words> words = {
+        {"English", {{"hammer", "moment", "nothing"}, {"while", "chase", "flies off", "away"}}},
+        {"German", {{"hammer", "kurz", "nichts"}, {"weile", "fort", "verscheucht", "weg"}}}};
+    const std::map<std::string, std::string> stays = {{"English", "hammer stays"}, {"German", "hammer bleibt"}};
+    for (const Language& lang : Languages()) {
+        SCOPED_TRACE(lang.name);
+        ASSERT_TRUE(words.count(lang.name));
+        const auto labels = LoadLabels(lang.labels_file);
+        for (const char* alias : {"Help_Birds", "Tip_5"}) {
+            ASSERT_TRUE(labels.count(alias)) << alias;
+            const std::string text = Plain(labels.at(alias));
+            for (const std::string& word : words.at(lang.name).said)
+                EXPECT_NE(text.find(word), std::string::npos) << alias << ": " << text;
+            for (const std::string& word : words.at(lang.name).never)
+                EXPECT_EQ(text.find(word), std::string::npos) << alias << ": " << text;
+        }
+        EXPECT_NE(Plain(labels.at("Tip_5")).find(stays.at(lang.name)), std::string::npos);
+    }
+}
+
 // The blank-separated words of a plain text.
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;
