@@ -105,6 +105,8 @@ void LoadPageControlKind() {
         kind.has_page_buttons = button.IsValid();
         kind.button_width = button.GetAttributeInt("width", 0);
         kind.button_height = button.GetAttributeInt("height", 0);
+        kind.caption_dis_x = button.GetAttributeInt("caption_dis_x", 0);
+        kind.caption_dis_y = button.GetAttributeInt("caption_dis_y", 0);
     });
 }
 

@@ -45,11 +45,15 @@ struct ListBoxKind {
     bool has_scroll_bar = false;
 };
 
-// All page controls: whether they show a row of page buttons, and their size.
+// All page controls: whether they show a row of page buttons, their size, and
+// where a page button's caption is printed from (its top-left corner unless
+// the kind moves it).
 struct PageControlKind {
     bool has_page_buttons = false;
     int button_width = 0;
     int button_height = 0;
+    int caption_dis_x = 0;
+    int caption_dis_y = 0;
 };
 
 // Reads, each from the file anew, the panel, list-box, check-box and

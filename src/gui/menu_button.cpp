@@ -149,8 +149,10 @@ void CMenuButton::SetGlyph(const std::shared_ptr<C2DObject>& glyph) {
     _glyph = glyph;
 }
 
-void CMenuButton::SetupCodeButton(float x, float y, float width, float height, const std::string& label_alias) {
+void CMenuButton::SetupCodeButton(float x, float y, float width, float height, const std::string& label_alias,
+                                  const CVector2& caption_offset) {
     _font_keeper = &CFontKeeper::Instance();
+    _caption_offset = caption_offset;
     _kind = _kinds_desc.FirstOrEmpty();
     _has_glyph = false;
     SetRect(CFloatRect(x, y, x + width, y + height));

@@ -50,8 +50,10 @@ public:
     // A null glyph changes nothing; the new glyph takes the current one's colour,
     // so a hover fade carries over.
     void SetGlyph(const std::shared_ptr<C2DObject>& glyph);
-    // A button built in code with the first kind's skin and a caption at its top-left corner.
-    void SetupCodeButton(float x, float y, float width, float height, const std::string& label_alias);
+    // A button built in code with the first kind's skin and a caption printed
+    // from `caption_offset` past its top-left corner.
+    void SetupCodeButton(float x, float y, float width, float height, const std::string& label_alias,
+                         const CVector2& caption_offset = CVector2(0.0f, 0.0f));
 
     // Reads the button kinds (done once, by the first button built).
     static void LoadButtonKinds();

@@ -30,9 +30,10 @@ bool CMenuPageControl::Load(const CXMLNode& node) {
         if (page_buttons) {
             page.button = std::make_shared<CMenuButton>(static_cast<CEventHolder*>(this));
             const float w = static_cast<float>(kind.button_width), h = static_cast<float>(kind.button_height);
+            const CVector2 caption(static_cast<float>(kind.caption_dis_x), static_cast<float>(kind.caption_dis_y));
             page.button->SetupCodeButton(static_cast<float>(static_cast<int>(_left + (w + kPageButtonGap) * static_cast<float>(i))),
                                          static_cast<float>(static_cast<int>(_top)), w, h,
-                                         page_node.GetAttribute("caption", ""));
+                                         page_node.GetAttribute("caption", ""), caption);
         }
         _pages.push_back(std::move(page));
     }

@@ -1,16 +1,19 @@
 // Every front-end dialog of the shipped Settings\Dialogs.xml and the shipped
 // splash screens drawn through the real render device: on the read-back frame
 // each panel shows its gold rim, each button its rim and caption, each bar and
-// box its skin, each label its text; the splashes fade over their background
-// colours. Screenshots go to the pictures' folder "menu" (in the test's
+// box its skin, each label its text; the episode and tab captions keep clear of
+// their buttons' rims; the splashes fade over their background colours.
+// Screenshots go to the pictures' folder "menu" (in the test's
 // temporary folder, or under VOVARO_SHOTS_DIR to keep them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/xml_node_list.h"
 #include "frontend/add_user_dialog.h"
 #include "frontend/confirmation_dialog.h"
 #include "frontend/game_complete_dialog.h"
@@ -25,6 +28,7 @@
 #include "gui/menu_check_box.h"
 #include "gui/menu_label.h"
 #include "gui/menu_list_box.h"
+#include "gui/menu_page_control.h"
 #include "gui/menu_panel.h"
 #include "gui/menu_track_bar.h"
 #include "scene_test_support.h"
@@ -181,6 +185,152 @@ TEST_F(MenuDialogsRenderTest, SelectorPanel) {
         }
     }
     SelectLanguage(0);
+}
+
+// How far a skin's rim reaches in from each edge of its control. The border
+// pieces are drawn at their texture size, so the rim ends at the last texture
+// column (row), counted from the piece's outer edge, that holds any ink.
+struct Rim {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Rim MeasureRim(const FrameSkin& skin) {
+    std::string file = skin.texture;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    const std::string path = std::string(VOVARO_DATA_DIR) + "/" + file;
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+    const auto inked = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] != 0; };
+    // The depth of the ink in a piece, seen from its outer edge: `across` runs
+    // from that edge inward, `along` over the piece's length.
+    const auto depth = [&](const FramePiece& piece, bool vertical_edge, bool outer_is_far) {
+        const int l = static_cast<int>(piece.tex_rect.left), t = static_cast<int>(piece.tex_rect.top);
+        const int r = static_cast<int>(piece.tex_rect.right), b = static_cast<int>(piece.tex_rect.bottom);
+        const int across = vertical_edge ? r - l : b - t, along = vertical_edge ? b - t : r - l;
+        int deepest = 0;
+        for (int i = 0; i < across; ++i) {
+            const int at = outer_is_far ? (vertical_edge ? r : b) - 1 - i : (vertical_edge ? l : t) + i;
+            for (int j = 0; j < along; ++j)
+                if (vertical_edge ? inked(at, t + j) : inked(l + j, at)) deepest = i + 1;
+        }
+        return deepest;
+    };
+    return {depth(skin.left, true, false), depth(skin.top, false, false), depth(skin.right, true, true),
+            depth(skin.bottom, false, true)};
+}
+
+// A pixel whose channels all change by less than this is not drawn: the linear
+// filter leaves a fringe of 1 to 3 levels around the glyphs' outline that no
+// one sees on the glass.
+constexpr int kDrawnLevels = 8;
+// Clear glass a caption keeps inside its rim (and from a button's picture): as
+// wide as the captions' 2-pixel shadow, so the rim never reads as part of a
+// letter's shadow and a rounding of the caption's half-pixel centre does not
+// close the gap.
+constexpr int kCaptionMargin = 2;
+
+class CaptionFitTest : public MenuDialogsRenderTest {
+protected:
+    struct Box {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive pixels
+        bool Empty() const { return right < left; }
+    };
+    // The pixels that changed between two frames.
+    Box Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) const {
+        Box box;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const uint32_t a = At(before, x, y), c = At(after, x, y);
+                if (std::max({std::abs(R(a) - R(c)), std::abs(G(a) - G(c)), std::abs(B(a) - B(c))}) < kDrawnLevels)
+                    continue;
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        return box;
+    }
+    // The button (already drawn once, so its caption is laid out) drawn three
+    // times: its frame; the frame and its picture; all with the caption. What
+    // the caption adds, its outline, descenders and shadow included, keeps
+    // the margin from the rim's inner edge and from the picture on its left.
+    void ExpectCaptionClearOfRim(CMenuButton& button) {
+        const auto frame = [&] { button.GetFrameRenderer()->Render(); };
+        const auto glyph = [&] {
+            frame();
+            if (button.HasGlyph()) button.GetCurrentGlyph()->Render();
+        };
+        Frame(frame, kBackground);
+        const auto framed = ReadBack();
+        Frame(glyph, kBackground);
+        const auto pictured = ReadBack();
+        Frame([&] { glyph(); button.GetCaptionText().Render(); }, kBackground);
+        const Box picture = Changed(framed, pictured);
+        const Box caption = Changed(pictured, ReadBack());
+        const Rim rim = MeasureRim(button.GetKind().skin);
+        ASSERT_GT(rim.left, 0);
+        ASSERT_FALSE(caption.Empty()) << button.GetCaption();
+        const int l = static_cast<int>(button.GetX()), t = static_cast<int>(button.GetY());
+        const int r = l + static_cast<int>(button.GetWidth()) - 1, b = t + static_cast<int>(button.GetHeight()) - 1;
+        // The first and last clear pixels inside the rim, right of the picture.
+        const int room_left = picture.Empty() ? l + rim.left : std::max(l + rim.left, picture.right + 1);
+        const std::pair<const char*, int> gaps[] = {{"left", caption.left - room_left},
+                                                    {"top", caption.top - (t + rim.top)},
+                                                    {"right", (r - rim.right) - caption.right},
+                                                    {"bottom", (b - rim.bottom) - caption.bottom}};
+        for (const auto& [side, gap] : gaps)
+            EXPECT_GE(gap, kCaptionMargin) << button.GetCaption() << ": " << side << " gap; caption drawn over x "
+                                           << caption.left << ".." << caption.right << ", y " << caption.top << ".."
+                                           << caption.bottom << "; clear inside the rim: x " << room_left << ".."
+                                           << r - rim.right << ", y " << t + rim.top << ".." << b - rim.bottom;
+    }
+};
+
+// The captions of the selector's episode buttons and of the page tabs (the
+// game-complete panel's, and the help and credits panels' of the same kind)
+// in every shipped language: the German names are the longer ones, and the
+// tab labels have descenders.
+TEST_F(CaptionFitTest, EpisodeAndTabCaptionsKeepClearOfTheirRimsInEveryLanguage) {
+    CXMLFile episodes("Levels\\Episodes.xml");
+    const int episode_count = episodes.SelectNodes("//Episodes/Episode").GetLength();
+    ASSERT_GT(episode_count, 0);
+    ASSERT_TRUE(store.AddPlayer("ANN"));
+    for (int e = 0; e < episode_count; ++e) store.UpdateEpisodeAvailability(0, e, 1);
+    CXMLFile languages("Settings\\Languages.xml");
+    const int language_count = languages.SelectNodes("//Languages/Language").GetLength();
+    ASSERT_EQ(language_count, CFontKeeper::Instance().GetLanguageCount());
+    scene_test::FakeTrophyRoom room;
+    for (int language = 0; language < language_count; ++language) {
+        SelectLanguage(language);
+        SCOPED_TRACE(CFontKeeper::Instance().GetLanguageName(language));
+        CSelectionDialog selector(room, &store);
+        selector.Load(DialogNode("ArcadeDialog"));
+        selector.Refresh(true);
+        Frame([&] { selector.Draw(false); }, kBackground);
+        for (int e = 0; e < episode_count; ++e) {
+            auto* button = Control<CMenuButton>(selector, "ID_MIS_IMAGE_" + std::to_string(e));
+            ASSERT_NE(button, nullptr) << e;
+            ASSERT_EQ(button->GetCaption(), "mission_" + std::to_string(e));
+            ExpectCaptionClearOfRim(*button);
+        }
+        for (const char* node : {"GameCompleteDialog", "HelpDialog", "CreditsDialog"}) {
+            SCOPED_TRACE(node);
+            CBaseDialog d;
+            d.Load(DialogNode(node));
+            Frame([&] { d.Draw(false); }, kBackground);
+            auto* pages = Control<CMenuPageControl>(d, "ID_PAGES");
+            ASSERT_NE(pages, nullptr);
+            ASSERT_GT(pages->GetPageCount(), 1u);
+            for (uint32_t p = 0; p < pages->GetPageCount(); ++p) ExpectCaptionClearOfRim(*pages->GetPageAt(p).button);
+        }
+    }
 }
 
 // The shipped sequence on a fake clock: the studio card on black, then the

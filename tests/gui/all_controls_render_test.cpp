@@ -47,10 +47,10 @@ constexpr const char* kDialog = R"(<Dialog>
   <Control type="LISTBOX" id="LB" left="420" top="100" width="320" height="240" item_height="32"/>
   <Control type="PAGECONTROL" id="PC" left="420" top="370" width="320" height="180">
     <Page caption="Page_Bonuses">
-      <Control type="LABEL" id="P0" left="430" top="420" caption="Opt_Sound"/>
+      <Control type="LABEL" id="P0" left="430" top="440" caption="Opt_Sound"/>
     </Page>
     <Page caption="Page_Tools">
-      <Control type="LABEL" id="P1" left="430" top="420" caption="Opt_Music"/>
+      <Control type="LABEL" id="P1" left="430" top="440" caption="Opt_Music"/>
     </Page>
   </Control>
 </Dialog>)";

@@ -12,7 +12,8 @@ using namespace gui_test;
 
 namespace {
 
-// The shipped kind: page buttons 140x32, captioned by the "Page_" labels.
+// The shipped kind: page buttons 140x40, captioned by the "Page_" labels
+// printed 3 pixels below their top-left corner.
 const char* kPages = R"(<Control type="PAGECONTROL" id="PC" left="100" top="50" width="600" height="400">
   <Page caption="Page_Rules"><Control type="BUTTON" id="B0" left="150" top="200" width="100" height="40"/></Page>
   <Page caption="Page_Bonuses"><Control type="BUTTON" id="B1" left="150" top="200" width="100" height="40"/></Page>
@@ -41,12 +42,14 @@ TEST_F(PageControlTest, PageButtonsStandInARowAndSwitchPages) {
         EXPECT_EQ(b->GetX(), expected_x[i]);
         EXPECT_EQ(b->GetY(), 50);
         EXPECT_EQ(b->GetWidth(), 140);
-        EXPECT_EQ(b->GetHeight(), 32);
+        EXPECT_EQ(b->GetHeight(), 40);
         EXPECT_EQ(b->GetCaption(), std::string(captions[i]));
+        EXPECT_EQ(b->GetCaptionOffset().x, 0);
+        EXPECT_EQ(b->GetCaptionOffset().y, 3);
     }
-    Click(*pages, 260 + 70, 50 + 16);
+    Click(*pages, 260 + 70, 50 + 20);
     EXPECT_EQ(pages->GetPage(), 1u);
-    Click(*pages, 420 + 70, 50 + 16);
+    Click(*pages, 420 + 70, 50 + 20);
     EXPECT_EQ(pages->GetPage(), 2u);
     // The page buttons talk to the page control only; it tells its holder the page.
     EXPECT_EQ(values.Count("click"), 0);
