@@ -314,6 +314,32 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysLogWhole) {
     EXPECT_NE(log.find("Game Finished."), std::string::npos) << log;
 }
 
+// A run cut short in the middle of its writes left their temporary files; the
+// next start, once it holds the lock, removes them and keeps the player's own.
+// Everything is planted before the start and looked at after the end, so no
+// write of the running copy can cross the test's.
+TEST_F(StartUpTest, AStartRemovesTheLeftoversOfWritesCutShort) {
+    fs::copy(VOVARO_DATA_DIR, root_ / "game" / "data", fs::copy_options::recursive);
+    const fs::path user = LogPath().parent_path();
+    fs::create_directories(user);
+    const std::string half = "half written";
+    for (const char* name : {"serial.xml.tmp", "00000007.tga.tmp", "Config.xml.tmp", "notes.tmp"})
+        std::ofstream(user / name) << half;
+
+    EXPECT_EQ(RunGame(), 0) << Stderr();
+    EXPECT_NE(Log().find("Game Finished."), std::string::npos) << Log();
+    // A run that idles in the menu saves no game and takes no screenshot: only
+    // the start's clean-up can have removed these two.
+    for (const char* name : {"serial.xml", "00000007.tga"}) ASSERT_FALSE(fs::exists(user / name)) << name;
+    EXPECT_FALSE(fs::exists(user / "serial.xml.tmp"));
+    EXPECT_FALSE(fs::exists(user / "00000007.tga.tmp"));
+    // Every start saves the settings through this same name, so its going
+    // alone proves little; it must at least neither stay nor become the settings.
+    EXPECT_FALSE(fs::exists(user / "Config.xml.tmp"));
+    EXPECT_NE(ReadFile(user / "Config.xml").find("<Options "), std::string::npos);
+    EXPECT_EQ(ReadFile(user / "notes.tmp"), half) << "the player's own file stays";
+}
+
 }  // namespace
 
 namespace {

@@ -218,7 +218,9 @@ TEST(UserProfilesOpen, AnIncompleteOrInconsistentDatabaseIsSetAside) {
         {"update playerData set id=4294967296 where deleted=0",
          "column 'id' of table 'playerData' holds an integer beyond 32 bits"},
         {"update hintsData set playerID=-2147483649", "column 'playerID' of table 'hintsData' holds an integer beyond"},
-        // The bounds are those of a signed 32-bit value, not of an unsigned one.
+        // The bounds are those of a signed 32-bit value, not of an unsigned one:
+        // the store writes any int32_t score, the lowest among them.
+        {"update hiscoresData set score=-2147483648", nullptr},
         {"update levelData set time=2147483647", nullptr},
         {"update hiscoresData set score=2147483648",
          "column 'score' of table 'hiscoresData' holds an integer beyond 32 bits"},
