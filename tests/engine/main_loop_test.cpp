@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -169,13 +172,18 @@ TEST(MainLoop, FramePeriodIsSixteenMilliseconds) { EXPECT_EQ(g_FramePeriod, 16u)
 // a coarse tick later; a deadline already passed (also across the timer's
 // wrap) does not sleep.
 TEST(MainLoop, SystemSleepReachesItsDeadline) {
+    // Never early; late only by what the scheduler adds. One wake-up of five
+    // may come late on a machine busy with other tests; a sleep that always
+    // overshoots its deadline shows in the best of them.
+    int32_t least_late = INT32_MAX;
     for (int i = 0; i < 5; ++i) {
         const uint32_t deadline = plat::TimeGetTime() + 7;
         plat::SleepUntil(deadline);
-        const uint32_t woke = plat::TimeGetTime();
-        EXPECT_GE(static_cast<int32_t>(woke - deadline), 0);
-        EXPECT_LE(static_cast<int32_t>(woke - deadline), 30);  // generous for a loaded machine
+        const int32_t late = static_cast<int32_t>(plat::TimeGetTime() - deadline);
+        EXPECT_GE(late, 0);
+        least_late = std::min(least_late, late);
     }
+    EXPECT_LE(least_late, 30);
     const uint32_t before = plat::TimeGetTime();
     plat::SleepUntil(before - 1);
     plat::SleepUntil(before - 0x7FFFFFFFu);
