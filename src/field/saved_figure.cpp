@@ -1,20 +1,19 @@
 #include "field/saved_figure.h"
 
-#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
+#include <system_error>
 
 #include "engine/logger.h"
 #include "engine/xml_node.h"
 
 namespace {
 
-// Far beyond any figure, and far from where one more digit would overflow.
-constexpr long long kHuge = 1'000'000'000'000'000'000LL;
 // A damaged text longer than this is cut in the log line.
 constexpr size_t kShownLength = 24;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The damaged text as a log line repeats it: a long one is cut, with its length.
 std::string Shown(const std::string& text) {
@@ -23,20 +22,18 @@ std::string Shown(const std::string& text) {
 }
 
 // True when `text` is a whole decimal number (blanks around it, an optional
-// minus); `value` then holds it, or +-10^18 where it is longer.
+// minus); `value` then holds it, or the nearer limit of its type where it is
+// longer.
 bool ParseSavedNumber(const std::string& text, long long& value) {
-    size_t pos = 0, end = text.size();
-    while (pos < end && IsBlank(text[pos])) ++pos;
-    while (end > pos && IsBlank(text[end - 1])) --end;
-    const bool negative = pos < end && text[pos] == '-';
-    if (negative) ++pos;
-    if (pos == end) return false;
-    long long magnitude = 0;
-    for (; pos < end; ++pos) {
-        if (!IsDigit(text[pos])) return false;
-        magnitude = magnitude < kHuge / 10 ? magnitude * 10 + (text[pos] - '0') : kHuge;
-    }
-    value = negative ? -magnitude : magnitude;
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (stop != end || begin == end) return false;
+    // The whole text is a number; one beyond the type is still one.
+    if (error == std::errc::result_out_of_range) value = *begin == '-' ? LLONG_MIN : LLONG_MAX;
     return true;
 }
 
