@@ -13,6 +13,7 @@
 #include "game/game_services.h"
 #include "game/hints_manager.h"
 #include "game/scene_field.h"
+#include "game/won_level_figures.h"
 #include "graphics/explosion.h"
 #include "graphics/font_keeper.h"
 #include "gui/sample_queue.h"
@@ -293,26 +294,7 @@ void c3DGame::ComputeLevelStatistics(LevelStatistics& out) {
     statistics.level = _game_var.level;
     int ace_seconds = 0;
     GetLevelCfgInt("ace_time", ace_seconds);
-    const int32_t ace = ace_seconds * 1000;
-    statistics.ace_time = ace;
-    statistics.time_bonus = 0;
-    if (statistics.time < ace) {
-        const int32_t e = _game_var.episode;
-        const int32_t b = ((e / 10 + 1) * (ace - statistics.time)) / (e + 1) + 100;
-        statistics.time_bonus = (b / 100 + 1) * 100;
-    }
-    // A won level resumed from its stored end has its bonus in the score
-    // already: the figures show that bonus, and it is not added again.
-    if (_time_bonus_paid < 0) {
-        AddScore(statistics.time_bonus);
-        _time_bonus_paid = statistics.time_bonus;
-    } else {
-        statistics.time_bonus = _time_bonus_paid;
-    }
-    if (_won_level_score < 0)
-        _won_level_score = statistics.score;
-    else
-        statistics.score = _won_level_score;
+    AddScore(SettleWonLevel(statistics, ace_seconds, _time_bonus_paid, _won_level_score));
     out = statistics;
 }
 

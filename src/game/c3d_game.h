@@ -127,9 +127,8 @@ public:
     bool SerializeState(std::vector<uint8_t>& out);
     void Serialize();
     bool DeserializeState(const std::vector<uint8_t>& data);
-    // The game's entry in the best scores kept with a saved game; -1 when
-    // the text names none (a game saved before entries were kept).
-    static int32_t SavedHiscoreEntry(const std::vector<uint8_t>& data);
+    // The same with the text's "GameState" already read into `state`.
+    bool DeserializeState(const std::vector<uint8_t>& data, GameStateDesc state);
 
     // ---- input
     void ProcessFieldInput();
@@ -212,8 +211,10 @@ private:
     // emptied: the game goes on as a fresh one.
     bool ReadSuspendedGame(std::vector<uint8_t>& data, GameStateDesc& state);
     // No game at a level the episode list does not hold: said, and off to
-    // the menu with the next update.
-    void RefuseMissingLevel();
+    // the menu with the next update. A `suspended` game that names it is set aside.
+    void RefuseMissingLevel(bool suspended);
+    // The active player's suspended game is no longer offered; logged.
+    void SetSuspendedGameAside();
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     void LoadBackground(const CXMLNode& node);

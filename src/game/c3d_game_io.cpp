@@ -7,8 +7,6 @@
 #include "engine/user_folder.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
-#include "field/level_limits.h"
-#include "field/saved_figure.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
 #include "game/scene_field.h"
@@ -50,8 +48,12 @@ bool c3DGame::SerializeState(std::vector<uint8_t>& out) {
         state.SetAttributeInt("score", _game_var.score);
         state.SetAttributeInt("lives", _game_var.lives);
         if (_hiscore_entry >= 0) state.SetAttributeInt("hiscore_id", _hiscore_entry);
-        if (_time_bonus_paid >= 0) state.SetAttributeInt("time_bonus", _time_bonus_paid);
-        if (_won_level_score >= 0) state.SetAttributeInt("level_score", _won_level_score);
+        if (_time_bonus_paid >= 0) {
+            // The game stored while a won level's figures show: they come back with it.
+            state.SetAttributeInt("time_bonus", _time_bonus_paid);
+            if (_won_level_score >= 0) state.SetAttributeInt("level_score", _won_level_score);
+            state.SetAttributeInt("level_won", 1);
+        }
         root.AppendChild(state);
         // A board that was not written whole never stands for the game.
         const bool field_ok = _field->Serialize(xml, root);
@@ -92,27 +94,22 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data) {
     GameStateDesc state_desc;
     // A text that does not parse leaves the game as it is.
     if (!VERIFY(PARSERS::ParseGameState(data, state_desc))) return false;
+    return DeserializeState(data, state_desc);
+}
+
+bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc state_desc) {
     CXMLFile xml;
     xml.Parse(data);
     const CXMLNode root = xml.SelectSingleNode("//Suspended");
     _game_var.lives = state_desc.lives;
     _game_var.score = state_desc.score;
-    const CXMLNode state = root.SelectSingleNode("GameState");
-    _hiscore_entry = state.GetAttributeInt("hiscore_id", -1);
-    // Present only for a game stored at a won level's end. The level's points
-    // are part of the total; saves from before they were kept show the
-    // field's count.
-    _time_bonus_paid = ReadSavedFigure(state, "saved game", "time_bonus", level_limits::kMaxSavedScore, -1);
-    _won_level_score = ReadSavedFigure(state, "saved game", "level_score", _game_var.score, -1);
-    return _field->Deserialize(root);
-}
-
-int32_t c3DGame::SavedHiscoreEntry(const std::vector<uint8_t>& data) {
-    try {
-        CXMLFile xml;
-        if (!xml.Parse(data)) return -1;
-        return xml.SelectSingleNode("//Suspended/GameState").GetAttributeInt("hiscore_id", -1);
-    } catch (const std::exception&) {
-        return -1;  // the XML layer has logged the parse error
-    }
+    _hiscore_entry = state_desc.hiscore_id;
+    // The field holds the level's points to the total set above.
+    const bool board_ok = _field->Deserialize(root);
+    // A won level's figures only where the game was stored at its end; saves
+    // from before the level's points were kept show the field's count.
+    KeepWonLevelFigures(state_desc, board_ok && _field->IsAtLevelEnd());
+    _time_bonus_paid = state_desc.time_bonus;
+    _won_level_score = state_desc.level_score;
+    return board_ok;
 }

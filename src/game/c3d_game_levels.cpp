@@ -160,9 +160,12 @@ void c3DGame::BeforeInit() {
 
     // An episode the list does not hold is refused before it is loaded; with
     // no list at all the load below fails and the program ends.
+    // So is a suspended game that names no level of the game: it is set
+    // aside, and the next game starts afresh.
+    const bool resumed = mode == 1 && !suspended_data.empty();
     const bool episode_listed = _game_var.episode >= 0 && static_cast<uint32_t>(_game_var.episode) < _episode_count;
     if (_episode_count > 0 && !episode_listed) {
-        RefuseMissingLevel();
+        RefuseMissingLevel(resumed);
         return;
     }
     if (starting || (episode_listed && _game_var.level == 0)) {
@@ -173,7 +176,7 @@ void c3DGame::BeforeInit() {
         }
     }
     if (_game_var.level < 0 || static_cast<size_t>(_game_var.level) >= _episode.Levels.size()) {
-        RefuseMissingLevel();
+        RefuseMissingLevel(resumed);
         return;
     }
     const size_t level = static_cast<size_t>(_game_var.level);
@@ -187,7 +190,7 @@ void c3DGame::BeforeInit() {
 
     switch (mode) {
         case 1:
-            if (!suspended_data.empty() && !DeserializeState(suspended_data)) {
+            if (!suspended_data.empty() && !DeserializeState(suspended_data, suspended_state)) {
                 LogFailedCheck("Verify", "DeserializeState( suspended_data )", __FILE__, __LINE__);
                 // Never a half-restored board: the level starts afresh, with
                 // the saved lives and score that DeserializeState has set.
@@ -203,7 +206,7 @@ void c3DGame::BeforeInit() {
             if (starting && !suspended_data.empty()) {
                 _game_var.lives = suspended_state.lives;
                 _game_var.score = suspended_state.score;
-                _hiscore_entry = SavedHiscoreEntry(suspended_data);
+                _hiscore_entry = suspended_state.hiscore_id;
             }
             g_profiles.SetPlayerState(g_profiles.GetActivePlayer(), 0);
             g_SampleQueue.Add("lev_started");
@@ -222,13 +225,25 @@ void c3DGame::BeforeInit() {
     _music.Play();
 }
 
-void c3DGame::RefuseMissingLevel() {
+void c3DGame::RefuseMissingLevel(bool suspended) {
     ReportMissingLevel(_game_var.episode, _game_var.level);
+    if (suspended) SetSuspendedGameAside();
     g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
     g_GameStartRequest.level = 0;
     // The scene is made active once its reset returns: it leaves with its
     // first update.
     _start_refused = 1;
+}
+
+void c3DGame::SetSuspendedGameAside() {
+    // The text stays in the player's record until the next game is stored
+    // over it; the record no longer offers it.
+    const bool erased = GuardStoreCall("c3DGame::SetSuspendedGameAside", false, [] {
+        return g_profiles.ErasePlayerSuspendedGame(g_profiles.GetActivePlayer());
+    });
+    if (erased)
+        CLogger::Instance().Log(2, "Error: the suspended game names no level of the game; it is set aside, and the "
+                                   "next game starts afresh.");
 }
 
 bool c3DGame::StartLevel(LevelDesc& desc) {

@@ -1,11 +1,34 @@
 #include "game/game_state_desc.h"
 
+#include <charconv>
 #include <exception>
+#include <string>
 
+#include "engine/logger.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "field/level_limits.h"
 #include "field/saved_figure.h"
+
+namespace {
+
+const char* const kOwner = "saved game";
+
+// INTERIM: a value that places things, read whole within 0..max; missing
+// gives `missing` in silence, damage gives `damaged` with a line naming it.
+int ReadSavedPlace(const CXMLNode& node, const char* name, int max, int missing, int damaged) {
+    if (!node.SelectSingleNode(std::string("@") + name).IsValid()) return missing;
+    const std::string text = node.GetAttribute(name, "");
+    long long value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && stop == text.data() + text.size() && !text.empty() && value >= 0 && value <= max)
+        return static_cast<int>(value);
+    CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" is not a whole number from 0 to %d; %d is used.", kOwner, name,
+                            text.c_str(), max, damaged);
+    return damaged;
+}
+
+}  // namespace
 
 namespace PARSERS {
 
@@ -19,13 +42,33 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc) {
     }
     const CXMLNode node = xml.SelectSingleNode("//Suspended/GameState");
     if (!node.IsValid()) return false;
-    desc.episode = node.GetAttributeInt("episode", 0);
-    desc.level = node.GetAttributeInt("level", 0);
+    // Another level than the saved one never starts: a damaged one is none.
+    desc.episode = ReadSavedPlace(node, "episode", kMaxSavedLevelIndex, 0, -1);
+    desc.level = ReadSavedPlace(node, "level", kMaxSavedLevelIndex, 0, -1);
     // The score and the lives go on growing in play: a saved one is held to
     // 0..max, far enough below the integer limit for them to grow safely.
-    desc.score = ReadSavedFigure(node, "saved game", "score", level_limits::kMaxSavedScore, 0);
-    desc.lives = ReadSavedFigure(node, "saved game", "lives", level_limits::kMaxSavedLives, 0);
+    desc.score = ReadSavedFigure(node, kOwner, "score", level_limits::kMaxSavedScore, 0);
+    desc.lives = ReadSavedFigure(node, kOwner, "lives", level_limits::kMaxSavedLives, 0);
+    // Another game's entry is never raised: a damaged one is none, and the
+    // game makes its own.
+    desc.hiscore_id = ReadSavedPlace(node, "hiscore_id", INT32_MAX, -1, -1);
+    // The level's points are part of the total.
+    desc.time_bonus = ReadSavedFigure(node, kOwner, "time_bonus", level_limits::kMaxSavedScore, -1);
+    desc.level_score = ReadSavedFigure(node, kOwner, "level_score", desc.score, -1);
+    desc.level_won = ReadSavedPlace(node, "level_won", 1, 0, 0) == 1;
     return true;
 }
 
 }  // namespace PARSERS
+
+bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end) {
+    const bool figures = desc.time_bonus >= 0 || desc.level_score >= 0;
+    if (!figures) return false;
+    if (desc.time_bonus >= 0 && (desc.level_won || board_at_level_end)) return true;
+    CLogger::Instance().Log(2,
+                            "Error: the saved game's time_bonus and level_score count only for a game stored at a "
+                            "won level's end; this one was stored in play, so they are ignored.");
+    desc.time_bonus = -1;
+    desc.level_score = -1;
+    return false;
+}

@@ -3,16 +3,39 @@
 #include <cstdint>
 #include <vector>
 
+// No game has this many episodes, nor an episode this many levels: a saved
+// episode or level beyond it is damage (and one past it never overflows).
+constexpr int32_t kMaxSavedLevelIndex = 99999;
+
 struct GameStateDesc {
+    // -1 when the saved one is damaged: no level of the game.
     int32_t episode = 0;
     int32_t level = 0;
     int32_t lives = 0;
     int32_t score = 0;
+    // The game's entry in the best scores; -1 for none (a game saved before
+    // entries were kept, or a damaged one: the game then makes a new entry).
+    int32_t hiscore_id = -1;
+    // A won level's figures, stored with the game at that level's end; -1
+    // when the text holds none.
+    int32_t time_bonus = -1;
+    int32_t level_score = -1;
+    // Written with them: the game was stored while the won level's figures showed.
+    bool level_won = false;
 };
 
 namespace PARSERS {
 // False for an empty text, a text that does not parse, or one without
-// "//Suspended/GameState"; missing attributes read 0. A score or a number of
-// lives outside 0 to its limit (level_limits.h) is logged and held to it.
+// "//Suspended/GameState"; missing attributes keep their defaults. Every
+// value is read whole or not at all, and damage is logged with the
+// attribute's name: a score, lives or a won level's figure is held to its
+// range (level_limits.h), a damaged episode or level names no level (-1),
+// a damaged entry in the best scores is none.
 bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc);
 }  // namespace PARSERS
+
+// A won level's figures count only for a game stored at that level's end:
+// one that says so (level_won), or, saved before that was written, one whose
+// board was restored at the level's end. Elsewhere they are logged and
+// dropped. True when the game resumes at a won level's end.
+bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end);

@@ -30,6 +30,8 @@ bool CLiveSceneField::GetHintSource(const HintInfo& hint, CVector2& point) { ret
 void CLiveSceneField::SetPraiseArea(const CFloatRect& area) { _field->SetPraiseArea(area); }
 bool CLiveSceneField::Serialize(CXMLFile& document, CXMLNode& parent) { return _field->Serialize(document, parent); }
 bool CLiveSceneField::Deserialize(const CXMLNode& node) { return _field->Deserialize(node); }
+// The field's last stage: the scene takes the level as won from there.
+bool CLiveSceneField::IsAtLevelEnd() const { return _field->GetStage() == 3; }
 void CLiveSceneField::DebugGiveTool(int tool, int amount) { _field->DebugGiveTool(tool, amount); }
 void CLiveSceneField::DebugPlaceBonus(int type) { _field->DebugPlaceBonus(type); }
 void CLiveSceneField::DebugPlaceBird() { _field->DebugPlaceBird(); }

@@ -32,6 +32,7 @@ public:
     void SetPraiseArea(const CFloatRect& area) override;
     bool Serialize(CXMLFile& document, CXMLNode& parent) override;
     bool Deserialize(const CXMLNode& node) override;
+    bool IsAtLevelEnd() const override;
     void DebugGiveTool(int tool, int amount) override;
     void DebugPlaceBonus(int type) override;
     void DebugPlaceBird() override;

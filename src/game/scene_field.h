@@ -43,6 +43,9 @@ public:
     virtual void SetPraiseArea(const CFloatRect& area) = 0;
     virtual bool Serialize(CXMLFile& document, CXMLNode& parent) = 0;
     virtual bool Deserialize(const CXMLNode& node) = 0;
+    // The board stands at a won level's end: its goal reached, its fragments
+    // out and the level's end played.
+    virtual bool IsAtLevelEnd() const = 0;
     virtual void DebugGiveTool(int tool, int amount) = 0;
     virtual void DebugPlaceBonus(int type) = 0;
     virtual void DebugPlaceBird() = 0;

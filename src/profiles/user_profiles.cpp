@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/log_repeat_limit.h"
 #include "engine/logger.h"
 #include "engine/xml_file.h"
 #include "profiles/sqlite_exception.h"
@@ -66,6 +67,7 @@ void CUserProfiles::OpenProfiles() {
             Open(created);
             LoadPlayers();
         }
+        ReportDamagedLevelTimes();
     } catch (const db::sqlite_exception& e) {
         CLogger::Instance().Log(2, "Error: DataBase exception raised! %s", e.what());
         _players.clear();
@@ -81,6 +83,23 @@ void CUserProfiles::OpenProfiles() {
 }
 
 void CUserProfiles::OnDatabaseCreated() { CreateDefaultData(); }
+
+void CUserProfiles::ReportDamagedLevelTimes() {
+    std::string table, player_key, episode_key;
+    GetLevelTableName(table, kLevelLevel);
+    GetLevelKeyName(player_key, kPlayerLevel);
+    GetLevelKeyName(episode_key, kEpisodeLevel);
+    db::statement st;
+    Query("select " + player_key + " as player, " + episode_key + " as episode, id, time from " + table +
+              " where time<0",
+          st);
+    const CLogRepeatLimit repeats;
+    for (; !st.empty(); st.step())
+        CLogger::Instance().Log(2,
+                                "Error: profile database: player %d's time at episode %d, level %d is %d ms, below "
+                                "0; it is not shown, and the player's next time there replaces it.",
+                                st.get_int("player"), st.get_int("episode"), st.get_int("id"), st.get_int("time"));
+}
 
 TableDesc CUserProfiles::ExtraTable(const std::string& table, const char* values_path) {
     CXMLFile description(kProfilesFile);
@@ -125,7 +144,9 @@ void CUserProfiles::CreateDefaultData() {
                     AddPlayer(name);  // a name already active is not added again
                     const int32_t player = GetPlayerIndexByName(name);
                     Require(player != -1, "player != (size_t)-1", __FILE__, __LINE__);
-                    Require(SetLevelTime(player, e, l, time), "SetLevelTime(player, e, l, time)", __FILE__, __LINE__);
+                    // A time below 0 is refused, and logged, by the store; the rest seeds on.
+                    const bool stored = SetLevelTime(player, e, l, time);
+                    Require(stored || time < 0, "SetLevelTime(player, e, l, time)", __FILE__, __LINE__);
                 }
             }
         }
@@ -335,9 +356,15 @@ bool CUserProfiles::GetLevelField(int32_t player_id, int32_t episode, int32_t le
 }
 
 bool CUserProfiles::SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time) {
+    if (time < 0) {
+        CLogger::Instance().Log(2, "Error: a level time below 0 (%d ms, episode %d, level %d) is not stored.", time,
+                                episode, level);
+        return false;
+    }
     int32_t current = 0;
     if (!GetPlayerLevelTime(index, episode, level, current)) return false;
-    if (current != 0 && time >= current) return false;
+    // A stored time below 0 is damage (see ReportDamagedLevelTimes): any time replaces it.
+    if (current > 0 && time >= current) return false;
     return Set(kLevelLevel, {PlayerId(index), episode, level}, {TupleEntry::Int("time", time)});
 }
 
@@ -354,7 +381,7 @@ bool CUserProfiles::GetBestLevelTime(int32_t episode, int32_t level, int32_t& pl
     std::string table;
     db::statement st;
     Query("select * from " + GetLevelTableName(table, kLevelLevel) + " where episodeID=" + std::to_string(episode) +
-              " and id=" + std::to_string(level) + " order by time limit 1",
+              " and id=" + std::to_string(level) + " and time>=0 order by time limit 1",
           st);
     if (st.empty()) return false;
     player_id = st.get_int("playerID");
@@ -470,10 +497,12 @@ void CUserProfiles::ExportHiscores() {
         const int level_count = episode_nodes.GetItem(e).GetAttributeInt("level_count", 0);
         for (int l = 0; l < level_count; ++l) {
             int32_t id = 0;
-            if (!GetBestLevelTime(e, l, id)) id = 0;
             int32_t time = 0;
-            GetLevelTime(id, e, l, time);
-            if (time == 0) time = kDefaultLevelTime;
+            if (GetBestLevelTime(e, l, id))
+                GetLevelTime(id, e, l, time);
+            else
+                id = 0;
+            if (time <= 0) time = kDefaultLevelTime;
             std::string name;
             GetPlayerNameById(name, id);
             CXMLNode level = doc.CreateNode("Level");

@@ -18,6 +18,7 @@
 #include "field/level_cfg.h"
 #include "field/move_record.h"
 #include "frontend/brakmoor.h"
+#include "frontend/game_menu.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
 #include "game/hint_dialog.h"
@@ -214,6 +215,41 @@ TEST_F(GameRunTest, ALevelIsPlayedWonLeftAndResumed) {
     EXPECT_EQ(Balls(resumed), Balls(stored));
     Step();
     EXPECT_TRUE(game().IsActive());
+}
+
+// A stored game that names no level of the game (here an episode of -1) is
+// refused by Continue, said in the log by its attribute and set aside once:
+// the menu comes back, and the next Play starts a new game in the selector.
+TEST_F(GameRunTest, AStoredGameThatNamesNoLevelIsSetAsideAndTheNextPlayStartsAfresh) {
+    const std::string text =
+        "<Suspended><GameState episode=\"-1\" level=\"4\" score=\"900\" lives=\"3\"/></Suspended>";
+    ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+    // Continue in the menu's resume offer.
+    g_GameStartRequest = GameStartRequest {};
+    g_GameStartRequest.episode = 0;
+    g_GameStartRequest.mode = 1;
+    testing::internal::CaptureStderr();
+    StartApp();
+    Step();
+    Step();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Error: there is no level"), std::string::npos) << said;
+    CGameMenu* menu = app_->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsActive());
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("the saved game's episode \"-1\""), std::string::npos) << log;
+    EXPECT_NE(log.find("the suspended game names no level of the game; it is set aside"), std::string::npos);
+    std::vector<uint8_t> stored;
+    EXPECT_FALSE(g_profiles.GetPlayerSuspendedGame(player_, stored));
+
+    // Play: no resume offer, a new game in the selector.
+    menu->GetMainPanel().OnClick(menu->GetMainPanel().FindControl("ID_ARCADE"));
+    menu->Update();
+    EXPECT_NE(menu->GetState(), CGameMenu::MenuState::Resume);
+    EXPECT_EQ(menu->GetNextScene(), "Selector");
+    EXPECT_EQ(g_GameStartRequest.mode, 0);
+    EXPECT_EQ(g_GameStartRequest.episode, GameStartRequest::kNoEpisode);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // process: the engine core (headless under SDL's dummy drivers), the field's
 // globals, the particle effects, the explosions and a stand-in for the scene.
 // Each input then plays some hundred frames of game time from a fixed seed,
-// with a player who swaps the balls of the moves the field reports.
+// with a player who swaps the balls of the moves the field reports, and may
+// win the level at the end as the game scene does.
 //
 // The game scene catches what its update throws (logs it and goes on); the
 // harness catches the same, except a processor fault, which stays a finding.
@@ -33,6 +34,7 @@
 #include "game/background_desc.h"
 #include "game/level_music_desc.h"
 #include "game/live_scene_field.h"
+#include "game/won_level_figures.h"
 #include "graphics/explosion.h"
 #include "graphics/plume.h"
 #include "gui/menu_progress_bar.h"
@@ -61,6 +63,8 @@ public:
     }
 
     CGameField& Field() { return _field->GetField(); }
+    // The field as the game scene drives it.
+    CLiveSceneField& SceneField() { return *_field; }
     field_test::FakeGameSceneLink& Scene() { return _scene; }
 
     // Starts the level file at `path` as the game scene does: the artefact of
@@ -107,6 +111,29 @@ public:
             Tick(static_cast<uint32_t>(frame));
             if (_scene.state == gsNextLevel || Field().GetStage() >= 2) break;
         }
+    }
+
+    // Wins the level as the scene does when it is won (or on the debug key):
+    // its figures made, the score paid, then the level's end played out. A
+    // level resumed at its stored end brings its figures in `time_bonus_paid`
+    // and `won_level_score` (-1 when not).
+    LevelStatistics WinLevel(int32_t& time_bonus_paid, int32_t& won_level_score) {
+        _scene.state = gsNextLevel;
+        LevelStatistics statistics = Field().GetLevelStatistics();
+        statistics.episode = _scene.episode;
+        statistics.level = _scene.level;
+        int ace_seconds = 0;
+        GetLevelCfgInt("ace_time", ace_seconds);
+        _scene.AddScore(SettleWonLevel(statistics, ace_seconds, time_bonus_paid, won_level_score));
+        AsTheSceneDoes([&] { _field->OnGameStateChanged(gsNextLevel); });
+        _field->QueueLevelEndSteps();
+        for (uint32_t frame = 0; frame < static_cast<uint32_t>(kFrames); ++frame) {
+            bool done = false;
+            AsTheSceneDoes([&] { done = _field->ProcessEndIteration(); });
+            if (done) break;
+            Tick(frame);
+        }
+        return statistics;
     }
 
     // Runs a part of the scene's update: what it throws is logged there and

@@ -26,6 +26,7 @@ public:
     bool load_ok = true;  // what LoadLevel answers
     bool serialize_ok = true;    // false: the field's part of a save fails
     bool deserialize_ok = true;  // false: the board restores only in part
+    bool at_level_end = false;   // the restored board stands at a won level's end
 
     // ---- what the scene did
     std::vector<std::string> calls;
@@ -79,6 +80,7 @@ public:
         calls.push_back("Deserialize");
         return deserialize_ok;
     }
+    bool IsAtLevelEnd() const override { return at_level_end; }
     void DebugGiveTool(int tool, int amount) override { tools.emplace_back(tool, amount); }
     void DebugPlaceBonus(int type) override { bonuses.push_back(type); }
     void DebugPlaceBird() override { calls.push_back("DebugPlaceBird"); }

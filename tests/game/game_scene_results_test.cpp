@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -124,14 +125,20 @@ TEST_F(GameSceneResultsTest, LosingLivesStopsAtZeroAndSoundsWhileOneIsLost) {
 
 TEST_F(GameSceneResultsTest, TheTimeBonusRewardsAWinUnderTheAceTime) {
     SetScoreForLife(100000000);
-    SetAceTime(120);
     const struct {
-        int32_t episode, time_ms, want_bonus;
+        int32_t episode, ace_s, time_ms, want_bonus;
     } cases[] = {
-        {0, 100000, 20200}, {9, 100000, 2200}, {10, 100000, 3800}, {0, 120000, 0}, {0, 119999, 200}, {0, 150000, 0},
+        {0, 120, 100000, 20200}, {9, 120, 100000, 2200}, {10, 120, 100000, 3800}, {0, 120, 120000, 0},
+        {0, 120, 119999, 200},   {0, 120, 150000, 0},
+        // The longest ace time in a late episode: (70 + 1) x 36 000 000 is
+        // beyond 32 bits on the way, not in the result.
+        {700, level_limits::kMaxAceTime, 0, 3646400},
+        // No time the level can take earns a bonus.
+        {0, 140, -2147483633, 0}, {0, 140, INT32_MIN, 0}, {0, 140, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "episode " << c.episode << " time " << c.time_ms);
+        SetAceTime(c.ace_s);
         game->SetScore(1000);
         field->statistics.time = c.time_ms;
         field->statistics.score = 777;
@@ -142,7 +149,7 @@ TEST_F(GameSceneResultsTest, TheTimeBonusRewardsAWinUnderTheAceTime) {
         LevelStatistics statistics;
         game->ComputeLevelStatistics(statistics);
         EXPECT_EQ(statistics.time_bonus, c.want_bonus);
-        EXPECT_EQ(statistics.ace_time, 120000);
+        EXPECT_EQ(statistics.ace_time, c.ace_s * 1000);
         EXPECT_EQ(statistics.time, c.time_ms);
         EXPECT_EQ(statistics.score, 777);
         EXPECT_EQ(game->GetScore(), 1000 + c.want_bonus);
@@ -398,6 +405,37 @@ TEST_F(SuspendedGameTest, TheWonLevelIsStoredAsShownAndItsBonusIsPaidOnce) {
     EXPECT_EQ(game->GetLives(), shown_lives);
 }
 
+// Whatever time the field reports for a won level (a saved level timer near
+// the integer limit once ran on past it), its figures never overflow: no time
+// bonus below 0, the score keeps its points, and no time below 0 becomes the
+// level's best.
+TEST_F(SuspendedGameTest, AWonLevelKeepsItsScoreAndStoresNoTimeBelowZeroWhateverTheFieldsTime) {
+    SetScoreForLife(100000000);
+    SetAceTime(140);
+    for (const int32_t time : {-2147483633, INT32_MIN, -1, INT32_MAX}) {
+        SCOPED_TRACE(time);
+        NewScene();
+        Start(0, 0);
+        game->SetScore(30);
+        field->statistics.score = 30;
+        field->statistics.time = time;
+        game->SetState(gsNextLevel);
+        const LevelStatistics shown = game->StatisticsDialog().GetStatistics();
+        EXPECT_EQ(shown.time_bonus, 0);
+        EXPECT_EQ(game->GetScore(), 30);
+        EXPECT_GE(shown.best_time, 0);
+        int32_t stored = -1;
+        ASSERT_TRUE(g_profiles.GetPlayerLevelTime(0, 0, 0, stored));
+        EXPECT_GE(stored, 0);
+        std::vector<uint8_t> text;
+        ASSERT_TRUE(game->SerializeState(text));
+        GameStateDesc desc;
+        ASSERT_TRUE(PARSERS::ParseGameState(text, desc));
+        EXPECT_EQ(desc.score, 30);
+        EXPECT_EQ(desc.time_bonus, 0);
+    }
+}
+
 // What a crash leaves in the next level is that level, entered with the won
 // level's score and lives, not the level before.
 TEST_F(SuspendedGameTest, TheStoredGameFollowsTheGameIntoTheNextLevel) {
@@ -513,6 +551,73 @@ TEST_F(SuspendedGameTest, AWonLevelResumesAtItsEndWithTheFiguresItShowed) {
         EXPECT_EQ(game->GetScore(), shown_score);
         EXPECT_NE(NewLog().find(std::string("the saved game's ") + d.attribute, log_before), std::string::npos);
     }
+}
+
+// A won level's figures count only for a game stored at that level's end.
+// In a game stored in play they are logged and ignored: the level goes on
+// where it was, no best time is stored, and once it is won its figures are
+// made afresh. A game stored at a won level's end before the game said so
+// counts as won when its board stands at the level's end.
+TEST_F(SuspendedGameTest, AWonLevelsFiguresCountOnlyInAGameStoredAtThatLevelsEnd) {
+    SetScoreForLife(100000000);
+    SetAceTime(100);
+    PlayAGame();
+    game->SetPendingRequest(prLeave);
+    game->Update();
+    const std::string in_play = Text(Stored());
+    ASSERT_EQ(in_play.find("time_bonus"), std::string::npos);
+    auto best_time = [] {
+        int32_t best = -1;
+        EXPECT_TRUE(g_profiles.GetPlayerLevelTime(0, 0, 1, best));
+        return best;
+    };
+    auto resume = [&](const std::string& figures, bool board_at_end) {
+        std::string text = in_play;
+        text.insert(text.find("/><GameField"), figures);
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
+        NewScene();
+        field->at_level_end = board_at_end;
+        field->statistics.score = 60;
+        field->statistics.time = 31000;
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        ASSERT_EQ(game->GetLevelNumber(), 1);
+    };
+    const char* const damaged[] = {
+        " time_bonus=\"200\"",
+        " level_score=\"30\"",
+        " time_bonus=\"abc\"",
+        " time_bonus=\"200\" level_score=\"30\"",
+        " time_bonus=\"200\" level_score=\"30\" level_won=\"0\"",
+        " time_bonus=\"200\" level_score=\"30\" level_won=\"2147483647\"",
+        " time_bonus=\"200\" level_score=\"30\" level_won=\"abc\"",
+    };
+    for (const char* figures : damaged) {
+        SCOPED_TRACE(figures);
+        const size_t log_before = NewLog().size();
+        const int32_t best_before = best_time();
+        resume(figures, false);
+        EXPECT_EQ(game->GetState(), gsDefault);
+        EXPECT_FALSE(game->PanelManager().IsShown(&game->StatisticsDialog()));
+        EXPECT_EQ(game->GetScore(), 4321);
+        EXPECT_NE(NewLog().find("count only for a game stored at a won level's end", log_before), std::string::npos);
+        EXPECT_EQ(best_time(), best_before);
+        // Won later, the level's figures are its own and its bonus is paid.
+        game->SetState(gsNextLevel);
+        const LevelStatistics won = game->StatisticsDialog().GetStatistics();
+        EXPECT_EQ(won.time_bonus, 69200);
+        EXPECT_EQ(won.score, 60);
+        EXPECT_EQ(game->GetScore(), 4321 + 69200);
+    }
+    for (const bool board_at_end : {true, false}) {
+        SCOPED_TRACE(board_at_end);
+        resume(" time_bonus=\"200\" level_score=\"30\"", board_at_end);
+        EXPECT_EQ(game->GetState(), board_at_end ? gsNextLevel : gsDefault);
+    }
+    resume(" time_bonus=\"200\" level_score=\"30\" level_won=\"1\"", false);
+    EXPECT_EQ(game->GetState(), gsNextLevel);
+    EXPECT_EQ(game->StatisticsDialog().GetStatistics().time_bonus, 200);
+    EXPECT_EQ(game->StatisticsDialog().GetStatistics().score, 30);
+    EXPECT_EQ(game->GetScore(), 4321);
 }
 
 // Most levels are won slower than their ace time and pay no time bonus; such
@@ -694,7 +799,10 @@ TEST_F(SuspendedGameTest, AResumeWhoseBoardFailsStartsTheLevelAfreshWithTheSaved
 }
 
 // Two levels in episode 0, one in episode 1: anything else is refused,
-// whether the command line or a stored game names it, and the stored game stays.
+// whether the command line or a stored game names it. A stored game that
+// names no level of the game (one it does not hold, or a damaged number, said
+// by name) is set aside once, so that the next game starts afresh; a start
+// from the command line leaves the stored game as it is.
 TEST_F(SuspendedGameTest, ALevelThatDoesNotExistIsNeverStartedNorStored) {
     PlayAGame();
     std::vector<uint8_t> stored;
@@ -709,25 +817,35 @@ TEST_F(SuspendedGameTest, ALevelThatDoesNotExistIsNeverStartedNorStored) {
     const struct {
         std::string saved;  // empty: a start from the command line
         int episode, level;
+        const char* named;  // the damaged attribute the log names
     } cases[] = {
-        {at("9", "1"), GameStartRequest::kNoEpisode, 0},
-        {at("0", "7"), GameStartRequest::kNoEpisode, 0},
-        {at("-1", "0"), GameStartRequest::kNoEpisode, 0},
-        {"", 0, 2},
-        {"", 5, 0},
-        {"", 1, 1},
-        {"", 1, -1},
+        {at("9", "1"), GameStartRequest::kNoEpisode, 0, nullptr},
+        {at("0", "7"), GameStartRequest::kNoEpisode, 0, nullptr},
+        {at("-1", "0"), GameStartRequest::kNoEpisode, 0, "episode"},
+        {at("abc", "1"), GameStartRequest::kNoEpisode, 0, "episode"},
+        {at("", "1"), GameStartRequest::kNoEpisode, 0, "episode"},
+        {at("2147483647", "1"), GameStartRequest::kNoEpisode, 0, "episode"},
+        {at("99999999999", "1"), GameStartRequest::kNoEpisode, 0, "episode"},
+        {at("0", "abc"), GameStartRequest::kNoEpisode, 0, "level"},
+        {at("0", "2147483648"), GameStartRequest::kNoEpisode, 0, "level"},
+        {"", 0, 2, nullptr},
+        {"", 5, 0, nullptr},
+        {"", 1, 1, nullptr},
+        {"", 1, -1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved + " " + std::to_string(c.episode) + " " + std::to_string(c.level));
         const std::string kept = c.saved.empty() ? good : c.saved;
         ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(kept)));
         NewScene();
+        const size_t log_before = NewLog().size();
         testing::internal::CaptureStderr();
         Start(c.episode, c.level, c.saved.empty() ? 0 : 1);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("Error: there is no level"), std::string::npos) << said;
-        EXPECT_NE(NewLog().find("Error: there is no level"), std::string::npos);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_NE(log.find("Error: there is no level"), std::string::npos);
+        if (c.named) EXPECT_NE(log.find(std::string("the saved game's ") + c.named + " "), std::string::npos) << log;
         EXPECT_TRUE(field->loaded.empty());
         EXPECT_FALSE(game->IsGameRunning());
         game->Update();
@@ -737,8 +855,53 @@ TEST_F(SuspendedGameTest, ALevelThatDoesNotExistIsNeverStartedNorStored) {
         EXPECT_EQ(game->GetNextScene(), "Menu");
         EXPECT_EQ(g_GameStartRequest.episode, GameStartRequest::kNoEpisode);
         game->Destroy();
-        EXPECT_EQ(Text(Stored()), kept);
+        if (c.saved.empty()) {
+            EXPECT_EQ(Text(Stored()), kept);
+            continue;
+        }
+        EXPECT_TRUE(Stored().empty()) << "set aside";
+        EXPECT_NE(log.find("the suspended game names no level of the game; it is set aside"), std::string::npos);
+        // The next resume finds no game and starts a fresh one.
+        NewScene();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        EXPECT_TRUE(game->IsGameRunning());
+        EXPECT_EQ(game->GetEpisodeNumber(), 0);
+        EXPECT_EQ(game->GetLevelNumber(), 0);
+        EXPECT_EQ(game->GetScore(), 0);
+        game->Destroy();
     }
+}
+
+// The game's entry in the best scores comes back with it; a damaged one is
+// said by name and never raises another game's row: the game makes its own.
+TEST_F(SuspendedGameTest, ADamagedEntryInTheBestScoresMakesTheGameANewOne) {
+    PlayAGame();
+    game->SetPendingRequest(prLeave);
+    game->Update();
+    const int32_t entry = game->GetHiscoreEntry();
+    ASSERT_GE(entry, 0);
+    const std::string stored = Text(Stored());
+    const std::string id = " hiscore_id=\"" + std::to_string(entry) + "\"";
+    ASSERT_NE(stored.find(id), std::string::npos);
+    for (const char* value : {"abc", "", "-1", "2147483648", "99999999999"}) {
+        SCOPED_TRACE(value);
+        std::string text = stored;
+        text.replace(text.find(id), id.size(), std::string(" hiscore_id=\"") + value + "\"");
+        for (const int mode : {1, 2}) {
+            ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
+            NewScene();
+            const size_t log_before = NewLog().size();
+            Start(mode == 1 ? GameStartRequest::kNoEpisode : 1, 0, mode);
+            EXPECT_EQ(game->GetHiscoreEntry(), -1);
+            EXPECT_NE(NewLog().find("the saved game's hiscore_id", log_before), std::string::npos);
+            EXPECT_EQ(game->GetScore(), 4321);
+            game->Destroy();
+        }
+    }
+    ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(stored)));
+    NewScene();
+    Start(GameStartRequest::kNoEpisode, 0, 1);
+    EXPECT_EQ(game->GetHiscoreEntry(), entry);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// A stored game resumed as the game resumes it (Play, Continue), played on
+// and won: the saved-game harness runs every input through it, and a test
+// that sweeps damaged stored games can run each of them the same way. The
+// game's own readers and rules do the work (the saved game's "GameState",
+// the won level's figures); the game scene is the harness's stand-in.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/xml_file.h"
+#include "engine/xml_node.h"
+#include "engine/xml_node_list.h"
+#include "field/glove.h"
+#include "field/level_statistics.h"
+#include "fuzz_field.h"
+#include "game/game_state_desc.h"
+
+namespace fuzz {
+
+struct ResumedGame {
+    bool read = false;          // the text's "GameState" was read; else the game starts afresh
+    bool started = false;       // the level it names was started
+    bool board_kept = false;    // the saved board was restored; else the level started afresh
+    bool at_level_end = false;  // it resumed at a won level's end, with the figures stored there
+    GameStateDesc state;        // as the game read it (a won level's figures only where they count)
+    LevelStatistics figures;    // the won level's figures at the end of the run
+    int32_t score = 0;          // the game's score once the level is won
+};
+
+// The shipped levels, as the episode list names them.
+inline bool IsShippedLevel(int episode, int level) {
+    static const std::vector<int> counts = [] {
+        std::vector<int> out;
+        const CXMLFile list("Levels\\Episodes.xml");
+        const CXMLNodeList episodes = list.SelectNodes("//Episodes/Episode");
+        for (int e = 0; e < episodes.GetLength(); ++e) out.push_back(episodes.GetItem(e).GetAttributeInt("level_count", 0));
+        return out;
+    }();
+    return episode >= 0 && static_cast<size_t>(episode) < counts.size() && level >= 0 &&
+           level < counts[static_cast<size_t>(episode)];
+}
+
+// Resumes `text`: "GameState" read, the level it names started (one the list
+// does not hold is refused before anything is loaded), the trophy room, the
+// score, then the board restored or the level started afresh; played for up
+// to FieldSession::kFrames frames unless it resumed at a won level's end,
+// then won with its figures.
+inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
+    FieldSession& session = FieldSession::Get();
+    ResumedGame out;
+    out.read = PARSERS::ParseGameState(text, out.state);
+    if (!out.read || !IsShippedLevel(out.state.episode, out.state.level)) return out;
+    const std::string level = "Levels\\Episode_" + std::to_string(out.state.episode) + "\\Level_" +
+                              std::to_string(out.state.level) + ".xml";
+    out.started = session.Start(level, out.state.episode, out.state.level);
+    if (!out.started) return out;
+    CXMLFile xml;
+    xml.Parse(text);
+    const CXMLNode root = xml.SelectSingleNode("//Suspended");
+    CGlove::Instance().DeserializeTrophyRoom(root);  // by the menu, before the scene starts
+    // The game's total stands before the field is restored, as in the game.
+    session.Scene().score = out.state.score;
+    out.board_kept = session.Field().Deserialize(root);
+    if (!out.board_kept) session.Field().RestartLevel();
+    out.at_level_end = KeepWonLevelFigures(out.state, out.board_kept && session.SceneField().IsAtLevelEnd());
+    if (!out.at_level_end) session.Play();
+    int32_t time_bonus = out.state.time_bonus;
+    int32_t level_score = out.state.level_score;
+    out.figures = session.WinLevel(time_bonus, level_score);
+    out.score = session.Scene().score;
+    return out;
+}
+
+inline ResumedGame ResumeSavedGame(const std::string& text) {
+    return ResumeSavedGame(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace fuzz
