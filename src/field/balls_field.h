@@ -196,7 +196,9 @@ private:
     // Field flag 0 := 1; false without flags.
     bool SetFieldChanged();
     bool ChangeType(int cell_index, const BallDesc& desc);
-    bool RestoreBall(const CXMLNode& node, int& fragments_due);
+    // The saved ball `index` of the block; false (logged, the ball left out)
+    // when it is damaged.
+    bool RestoreBall(const CXMLNode& node, int index, int& fragments_due);
 
     std::vector<BallDesc> _palette;
     std::vector<BallDesc> _bonus_types;

@@ -1,8 +1,10 @@
 // The balls field's data: the ball types of Settings\Balls.xml and of the
 // level, the level's initial balls, and the "BallsField" block of a saved game.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "engine/log_repeat_limit.h"
 #include "engine/logger.h"
@@ -15,6 +17,7 @@
 #include "field/graph_obj_manager.h"
 #include "field/level_cfg.h"
 #include "field/level_limits.h"
+#include "field/saved_figure.h"
 
 namespace {
 
@@ -176,7 +179,7 @@ bool CBallsField::Deserialize(const CXMLNode& state, int fragments_due) {
     const CXMLNodeList nodes = state.SelectNodes("BallsField/Ball");
     for (int i = 0; i < nodes.GetLength(); ++i) {
         try {
-            all = RestoreBall(nodes.GetItem(i), fragments_due) && all;
+            all = RestoreBall(nodes.GetItem(i), i, fragments_due) && all;
         } catch (const std::exception& e) {
             CLogger::Instance().Log(2, "Error: CBallsField: saved ball %d not restored: %s", i, e.what());
             all = false;
@@ -185,14 +188,37 @@ bool CBallsField::Deserialize(const CXMLNode& state, int fragments_due) {
     return all;
 }
 
-bool CBallsField::RestoreBall(const CXMLNode& node, int& fragments_due) {
-    const int cell_index = node.GetAttributeInt("cell_index", 0);
-    const int graph_type = node.GetAttributeInt("graph_type", 0);
-    const int prev_graph_type = node.GetAttributeInt("prev_graph_type", kNoPrevType);
-    if (!g_LevelCFG->IsValidCell(cell_index)) {
-        CLogger::Instance().Log(2, "Error: CBallsField: saved ball in cell %d outside the field.", cell_index);
+bool CBallsField::RestoreBall(const CXMLNode& node, int index, int& fragments_due) {
+    const std::string owner = "saved ball " + std::to_string(index);
+    // What places the ball (its cell, its kinds, its lock) is refused when
+    // damaged, and the ball with it.
+    constexpr const char* kLeftOut = "the ball is left out";
+    int cell_index = 0, graph_type = 0, prev_graph_type = kNoPrevType, lock_solidity = 0;
+    bool sound = ReadRequiredSavedInt(node, owner, "cell_index", 0, g_LevelCFG->GetCellCount() - 1, cell_index,
+                                      kLeftOut) == SavedRead::kSound;
+    sound = ReadRequiredSavedInt(node, owner, "graph_type", INT_MIN, INT_MAX, graph_type, kLeftOut) ==
+                SavedRead::kSound && sound;
+    sound = ReadSavedInt(node, owner, "prev_graph_type", INT_MIN, INT_MAX, prev_graph_type, kLeftOut) !=
+                SavedRead::kDamaged && sound;
+    sound = ReadSavedInt(node, owner, "lock_solidity", 0, CBallLock::MaxLevel(), lock_solidity, kLeftOut) !=
+                SavedRead::kDamaged && sound;
+    // Only resting and dead balls are written; anything else comes back resting.
+    int saved_state = bsDEFAULT;
+    ReadSavedInt(node, owner, "state", bsDEFAULT, bsSWAP, saved_state, "the ball comes back resting");
+    // Its time is not restored: a restored ball's time starts afresh.
+    int existence_time = 0;
+    ReadSavedInt(node, owner, "existence_time", 0, INT_MAX, existence_time, "its time starts afresh");
+    if (!sound) return false;
+    // A previous type of 0 (written by older saves) means none.
+    if (prev_graph_type == 0) prev_graph_type = kNoPrevType;
+    const auto known = [&](const char* name, int type) {
+        if (FindDesc(type)) return true;
+        CLogger::Instance().Log(2, "Error: the %s's %s %d is no kind of ball; %s.", owner.c_str(), name, type,
+                                kLeftOut);
         return false;
-    }
+    };
+    if (!known("graph_type", graph_type)) return false;
+    if (prev_graph_type != kNoPrevType && !known("prev_graph_type", prev_graph_type)) return false;
     // A fragment is never killed, so one the level has not brought in could
     // stay on the field for good, or match with others in every frame.
     const auto is_fragment = [this](int type) {
@@ -207,35 +233,22 @@ bool CBallsField::RestoreBall(const CXMLNode& node, int& fragments_due) {
         }
         --fragments_due;
     }
-    // A previous type of 0 (written by older saves) means none.
-    if (prev_graph_type == kNoPrevType || prev_graph_type == 0) {
+    if (prev_graph_type == kNoPrevType) {
         CreateBall(cell_index, graph_type);
     } else {
         CreateBall(cell_index, prev_graph_type);
         ChangeBallGraph(cell_index, graph_type);
     }
-    int saved_state = node.GetAttributeInt("state", bsDEFAULT);
     if (saved_state == bsDYING) saved_state = bsDEAD;
-    // Only resting and dead balls are written; anything else comes back resting.
     if (saved_state != bsDEAD) saved_state = bsDEFAULT;
     SetBallState(cell_index, saved_state);
     CBall& ball = *_field[static_cast<size_t>(cell_index)];
+    if (lock_solidity != 0) ball.SetLock(lock_solidity);
     bool ok = true;
-    int lock_solidity = node.GetAttributeInt("lock_solidity", 0);
-    if (lock_solidity != 0) {
-        const int max_lock = CBallLock::MaxLevel();
-        if (lock_solidity < 0 || lock_solidity > max_lock) {
-            CLogger::Instance().Log(2, "Error: CBallsField: saved ball in cell %d has the lock %d outside 0..%d; clamped.",
-                                    cell_index, lock_solidity, max_lock);
-            lock_solidity = std::clamp(lock_solidity, 0, max_lock);
-            ok = false;
-        }
-        if (lock_solidity != 0) ball.SetLock(lock_solidity);
-    }
     float speed = node.GetAttributeFloat("fall_speed", 0);
     if (!std::isfinite(speed)) {
         // The motion clamps any finite speed into its bounds, but not this.
-        CLogger::Instance().Log(2, "Error: CBallsField: saved ball in cell %d has no finite speed; it rests.", cell_index);
+        CLogger::Instance().Log(2, "Error: the %s's fall_speed is no finite number; it rests.", owner.c_str());
         speed = 0;
         ok = false;
     }

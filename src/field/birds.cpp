@@ -1,7 +1,9 @@
 #include "field/birds.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
+#include <string>
 
 #include "engine/engine_core_interface.h"
 #include "engine/game_math.h"
@@ -16,6 +18,7 @@
 #include "field/keeper_sprite.h"
 #include "field/level_cfg.h"
 #include "field/mouse_over.h"
+#include "field/saved_figure.h"
 #include "field/sound.h"
 #include "field/string_to_point.h"
 #include "graphics/explosion.h"
@@ -174,6 +177,11 @@ void CBirds::AddBirds(const std::vector<BirdPlacement>& placements, bool with_so
 
 void CBirds::PlaceBird(int cell) {
     if (!g_LevelCFG->IsValidCell(cell)) return;
+    // One bird to a cell, as a saved game is read back.
+    if (HasBirdAt(cell)) {
+        CLogger::Instance().Log(1, "Warning: CBirds: cell %d has a bird already; no bird is placed.", cell);
+        return;
+    }
     const CVector2 pos = CellTopLeft(cell);
     _birds.push_back(MakeBird(cell, kUnsupported, pos.x, pos.y, true));
     CheckLanding();
@@ -473,6 +481,10 @@ void CBirds::UseEgg() {
     }
 }
 
+bool CBirds::HasBirdAt(int cell) const {
+    return std::any_of(_birds.begin(), _birds.end(), [cell](const Bird& bird) { return bird.cell == cell; });
+}
+
 bool CBirds::HasBirdInState(int state) const {
     return std::any_of(_birds.begin(), _birds.end(), [state](const Bird& bird) { return bird.state == state; });
 }
@@ -514,37 +526,38 @@ bool CBirds::Deserialize(const CXMLNode& node) {
     if (entries.GetLength() == 0) return true;
     bool all = true;
     const CLogRepeatLimit repeats;
-    // The level has a bird for each entry cell; a save with more gets that
-    // many back, since every bird is drawn and run in every frame.
-    std::vector<int> entry_cells;
-    if (_owner) _owner->GetGeneratorCells(entry_cells);
-    const size_t most = entry_cells.size();
     std::vector<std::pair<int, int>> placements;
-    placements.reserve(std::min(most, static_cast<size_t>(entries.GetLength())));
     for (int i = 0; i < entries.GetLength(); ++i) {
         const CXMLNode entry = entries.GetItem(i);
-        const int cell = entry.GetAttributeInt("cell_index", CELL_ERROR);
-        if (!g_LevelCFG->IsValidCell(cell)) {
-            CLogger::Instance().Log(2, "Error: CBirds: saved bird %d in cell %d outside the field; skipped.", i, cell);
+        const std::string owner = "saved bird " + std::to_string(i);
+        int cell = CELL_ERROR;
+        if (ReadRequiredSavedInt(entry, owner, "cell_index", 0, g_LevelCFG->GetCellCount() - 1, cell,
+                                 "the bird is left out") != SavedRead::kSound) {
             all = false;
             continue;
         }
-        if (placements.size() == most) {
-            CLogger::Instance().Log(2, "Error: CBirds: the saved game has more birds than the level's %d entry cells; "
-                                    "the birds from %d on are left out.", static_cast<int>(most), i);
-            break;
+        // One bird to a cell, as the game places them: every bird is drawn
+        // and run in every frame, and a save never holds more than a field.
+        if (std::any_of(placements.begin(), placements.end(), [cell](const auto& p) { return p.first == cell; })) {
+            CLogger::Instance().Log(2, "Error: the %s's cell_index %d has a bird already; the bird is left out.",
+                                    owner.c_str(), cell);
+            continue;
         }
-        placements.emplace_back(cell, SavedState(i, entry.GetAttributeInt("state", 0)));
+        placements.emplace_back(cell, SavedState(entry, owner));
     }
     CreateBirds(placements, false);
     return all;
 }
 
-int CBirds::SavedState(int index, int state) const {
+int CBirds::SavedState(const CXMLNode& entry, const std::string& owner) const {
     // Only these two are ever written; anything else comes back as a bird
     // that lands again with the next landing check, as most saved birds do.
+    constexpr const char* kSettled = "it comes back settled";
+    int state = kUnsupported;
+    if (ReadSavedInt(entry, owner, "state", INT_MIN, INT_MAX, state, kSettled) != SavedRead::kSound)
+        return kUnsupported;
     if ((state == kTrapped || state == kUnsupported) && FindDesc(state)) return state;
-    CLogger::Instance().Log(2, "Error: CBirds: saved bird %d has the unknown state %d; it comes back settled.", index,
-                            state);
+    CLogger::Instance().Log(2, "Error: the %s's state %d is no state the game writes; %s.", owner.c_str(), state,
+                            kSettled);
     return kUnsupported;
 }

@@ -72,7 +72,8 @@ public:
     void SetupLevelBirds();
     // Dialog birds: one per placement, its sprite's top-left at the point.
     void AddBirds(const std::vector<BirdPlacement>& placements, bool with_sounds);
-    // Debug: one more bird at the cell, unsupported, then a landing check.
+    // Debug: one more bird at the cell, unsupported, then a landing check;
+    // none on a cell that has a bird (logged).
     void PlaceBird(int cell);
     void Clear();
 
@@ -116,8 +117,8 @@ public:
     // Creates the birds of the block below `node` without sounds; a block
     // without birds leaves the birds as they are. A bird of an unknown state
     // comes back settled; one outside the field is skipped (false then).
-    // At most one bird for each of the level's entry cells comes back; the
-    // rest are logged and left out.
+    // One bird to a cell comes back: a bird on a cell that has one, or with
+    // a damaged cell_index, is logged and left out (the latter gives false).
     bool Deserialize(const CXMLNode& node);
 
     const std::vector<Bird>& GetBirds() const { return _birds; }
@@ -127,8 +128,9 @@ private:
     const BirdDesc& RequireDesc(int id) const;
     const BirdDesc* FindDesc(int id) const;
     // The state a saved bird comes back in: a state the writer writes, else
-    // settled (logged with the bird's index).
-    int SavedState(int index, int state) const;
+    // settled (logged with the bird's `owner`, "saved bird 3").
+    int SavedState(const CXMLNode& entry, const std::string& owner) const;
+    bool HasBirdAt(int cell) const;
     // A bird in the state whose sprite's top-left is at (x, y).
     Bird MakeBird(int cell, int state, float x, float y, bool with_sounds);
     void RemoveAllBirds();

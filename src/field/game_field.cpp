@@ -19,6 +19,7 @@
 #include "field/generators.h"
 #include "field/glove.h"
 #include "field/level_cfg.h"
+#include "field/level_limits.h"
 #include "field/salute.h"
 #include "field/tiles_field.h"
 #include "field/tool_carriers.h"
@@ -91,8 +92,12 @@ void CGameField::ClearLevel() {
 
 LevelStatistics CGameField::GetLevelStatistics() const {
     LevelStatistics copy = _statistics;
-    copy.time = static_cast<int32_t>(level_timer.GetElapsed());
+    copy.time = GetLevelTime();
     return copy;
+}
+
+int CGameField::GetLevelTime() const {
+    return static_cast<int>(std::min<uint32_t>(level_timer.GetElapsed(), level_limits::kMaxLevelTime));
 }
 
 // ---------------------------------------------------------------- matches

@@ -138,6 +138,9 @@ public:
     bool LoadConfig(const CXMLNode& level);
     void ClearLevel();
     LevelStatistics GetLevelStatistics() const;
+    // The level timer's milliseconds, held to the level's time bound: a
+    // level played longer is written and counted at the bound, never wrapped.
+    int GetLevelTime() const;
 
     // ---- matches, kills and score
     void FindMatches(std::vector<int>& cells_to_delete, int from, int to, std::vector<int>* combo_cells = nullptr,
@@ -383,6 +386,8 @@ private:
     static void PlayNow(const std::string& alias);
     static constexpr int kSlowDownBonus = 3;
     static constexpr int kMixerBonus = 6;
+    // The artefact fragments a level brings into its field.
+    static constexpr int kLevelFragments = 1;
 
     GameFlag _game_flag;
     bool _swap_done = false;
@@ -391,7 +396,7 @@ private:
     bool level_is_starting = false;
     int show_begin_episode = 0;
     int _move_check = 0;
-    int num_fragments_at_the_level = 1;
+    int num_fragments_at_the_level = kLevelFragments;
     int num_fragments_fallen = 0;
     // The goal of a level without puzzle tiles: "target" of Config/State.
     int _score_target = 0;
@@ -407,8 +412,10 @@ private:
     std::vector<uint16_t> _fill_tags;
 
     // ---- the saved field (game_field_io.cpp)
-    // Reads the saved "GameField" element; false when it is missing or damaged.
-    bool DeserializeFieldElement(const CXMLNode& node, int& kill_count, int& level_score);
+    // Reads the saved "GameField" element (all but the goal count, which
+    // depends on the board); false when it is missing or a tool credit names
+    // no tool.
+    bool DeserializeFieldElement(const CXMLNode& field, int& level_score);
     // The saved tiles, balls and birds; false when one is missing or fails.
     bool DeserializeBoard(const CXMLNode& node);
     // Starts again the swap that was under way when the game was saved

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "engine/log_repeat_limit.h"
 #include "engine/logger.h"
@@ -30,14 +31,8 @@ namespace {
 constexpr int kFirstTool = 1;  // hammer
 constexpr int kLastTool = 3;   // egg
 constexpr int kLastStage = 3;
-
-// A saved number outside [min, max] is logged and clamped; false then.
-bool CheckRange(const char* name, int& value, int min, int max) {
-    if (value >= min && value <= max) return true;
-    CLogger::Instance().Log(2, "Error: saved field: '%s' = %d outside %d..%d; clamped.", name, value, min, max);
-    value = std::clamp(value, min, max);
-    return false;
-}
+constexpr int kLastEpisodeMessage = 2;
+constexpr const char* kOwner = "saved field";
 
 bool HasBlock(const CXMLNode& node, const char* name) {
     if (node.SelectSingleNode(name).IsValid()) return true;
@@ -58,15 +53,22 @@ bool RestoreBlock(const CXMLNode& node, const char* name, Restore restore) {
     }
 }
 
-// Before the goal is reached its count stays short of it: a count at the
-// target would win the level at once. With the board restored, what its
-// puzzle tiles still hold is yet to be cleared; otherwise (a goal of points,
-// or a level that starts afresh) the count stays below the target.
-bool CheckGoalCount(const CFieldState& state, const CTilesField& tiles, bool board_restored, int& count) {
+// The count of cleared puzzle layers, held so that it never wins the level
+// at once: before the goal is reached (stage 0) it stays short of it. With
+// the board restored, what its puzzle tiles still hold is yet to be cleared;
+// otherwise (a goal of points, or a level that starts afresh) the count stays
+// below the target. Past the goal it is at most the target.
+int ReadGoalCount(const CXMLNode& field, const CFieldState& state, const CTilesField& tiles, bool board_restored,
+                  int stage) {
     const int target = state.GetTarget();
     int limit = target - 1;
-    if (board_restored && tiles.GetTotalLayers() > 0) limit = target - tiles.GetRemainingLayers();
-    return CheckRange("kill_vovaro_cell", count, 0, std::max(limit, 0));
+    if (stage != 0)
+        limit = target;
+    else if (board_restored && tiles.GetTotalLayers() > 0)
+        limit = target - tiles.GetRemainingLayers();
+    int count = 0;
+    HoldSavedInt(field, kOwner, "kill_vovaro_cell", 0, std::max(limit, 0), count);
+    return count;
 }
 
 // The level's points never pass the game's total, of which they are a part.
@@ -74,6 +76,31 @@ int LevelScoreLimit() {
     const IGameSceneLink* scene = GetGameSceneLink();
     const int total = scene ? scene->GetScore() : level_limits::kMaxSavedScore;
     return std::clamp(total, 0, level_limits::kMaxSavedScore);
+}
+
+// The tool charges ("ResCredit"): a credit of no known tool is left out
+// (false); a charge is held to its tool's full bar.
+bool RestoreToolCredits(const CXMLNode& field) {
+    IGameSceneLink* scene = GetGameSceneLink();
+    const CXMLNodeList credits = field.SelectNodes("ResCredit");
+    const CLogRepeatLimit repeats;
+    bool ok = true;
+    for (int i = 0; i < credits.GetLength(); ++i) {
+        const CXMLNode credit = credits.GetItem(i);
+        const std::string owner = "saved tool credit " + std::to_string(i);
+        int type = 0;
+        if (ReadRequiredSavedInt(credit, owner, "type", kFirstTool, kLastTool, type, "the credit is left out") !=
+            SavedRead::kSound) {
+            ok = false;
+            continue;
+        }
+        int full = 0;
+        if (!scene || !scene->GetToolProgressMax(type, full)) continue;
+        int amount = 0;
+        HoldSavedInt(credit, owner, "amount", 0, std::max(full, 0), amount);
+        scene->SetToolProgress(type, amount);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -93,7 +120,7 @@ bool CGameField::Serialize(CXMLFile& document, CXMLNode& parent) {
     if (scene && scene->GetState() == gsLifeLost) level_is_starting = true;
     CXMLNode field = document.CreateNode("GameField");
     field.SetAttributeBool("level_is_starting", level_is_starting);
-    field.SetAttributeInt("level_timer", static_cast<int>(level_timer.GetElapsed()));
+    field.SetAttributeInt("level_timer", GetLevelTime());
     // The level's own points so far, counted on after a resume; a level that
     // starts afresh starts them afresh.
     field.SetAttributeInt("level_score", level_is_starting ? 0 : _statistics.score);
@@ -131,9 +158,9 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     _res_ferryman->DeliverAll();
     try {
         bool ok = VERIFY(CGlove::Instance().Deserialize(node));
-        int kill_count = 0;
+        const CXMLNode field = node.SelectSingleNode("GameField");
         int level_score = 0;
-        ok = DeserializeFieldElement(node, kill_count, level_score) && ok;
+        ok = DeserializeFieldElement(field, level_score) && ok;
 
         _rows_countdown.Set(0);
         if (const int layers = _tiles_field->GetTotalLayers(); layers > 0) _field_state->SetTarget(layers);
@@ -142,10 +169,10 @@ bool CGameField::Deserialize(const CXMLNode& node) {
             GetLevelCfgInt("rows_fall_delay", rows_fall_delay);
             _rows_countdown.Set(static_cast<uint32_t>(std::max(rows_fall_delay + _generators_delay, 0)));
             ok = DeserializeBoard(node) && ok;
-            ok = RestoreSwap(node.SelectSingleNode("GameField")) && ok;
+            ok = RestoreSwap(field) && ok;
             _statistics.score = level_score;
         }
-        if (_stage == 0) ok = CheckGoalCount(*_field_state, *_tiles_field, !level_is_starting, kill_count) && ok;
+        const int kill_count = ReadGoalCount(field, *_field_state, *_tiles_field, !level_is_starting, _stage);
         _field_state->SetValue(kill_count);
         if (_stage != 0) {
             // The goal was reached before the save: it stays reached, without its blink.
@@ -161,68 +188,62 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     }
 }
 
-bool CGameField::DeserializeFieldElement(const CXMLNode& node, int& kill_count, int& level_score) {
-    const CXMLNode field = node.SelectSingleNode("GameField");
-    bool ok = field.IsValid();
+// A damaged figure here costs only itself: the counts are held to their
+// ranges, the stage and the episode message fall back to 0, and a damaged
+// level_is_starting keeps the board. Only a missing element or a credit of
+// no known tool gives false.
+bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score) {
+    const bool ok = field.IsValid();
     if (!ok) CLogger::Instance().Log(2, "Error: saved field: the element 'GameField' is missing.");
-    level_is_starting = field.GetAttributeBool("level_is_starting", false);
-    int timer = field.GetAttributeInt("level_timer", 0);
-    num_fragments_at_the_level = field.GetAttributeInt("num_fragments_at_the_level", 0);
-    num_fragments_fallen = field.GetAttributeInt("num_fragments_fallen", 0);
-    _stage = field.GetAttributeInt("stage", 0);
-    show_begin_episode = field.GetAttributeInt("show_begin_episode", 0);
-    kill_count = field.GetAttributeInt("kill_vovaro_cell", 0);
+    level_is_starting = false;
+    ReadSavedBool(field, kOwner, "level_is_starting", level_is_starting, "the board is kept");
+    // The level's time is held far below the integer limit: the figures
+    // computed from it at the level's end never overflow.
+    int timer = 0;
+    HoldSavedInt(field, kOwner, "level_timer", 0, level_limits::kMaxLevelTime, timer);
+    num_fragments_at_the_level = 0;
+    HoldSavedInt(field, kOwner, "num_fragments_at_the_level", 0, kLevelFragments, num_fragments_at_the_level);
+    num_fragments_fallen = 0;
+    HoldSavedInt(field, kOwner, "num_fragments_fallen", 0, num_fragments_at_the_level, num_fragments_fallen);
+    _stage = 0;
+    ReadSavedInt(field, kOwner, "stage", 0, kLastStage, _stage, "0 is used");
+    show_begin_episode = 0;
+    ReadSavedInt(field, kOwner, "show_begin_episode", 0, kLastEpisodeMessage, show_begin_episode, "0 is used");
     // The level's points so far are part of the game's total, which is held
     // far below the integer limit: points added in play never overflow them.
-    // A damaged figure costs only itself, never the board. Saves from before
-    // the level's points were kept count them from 0.
-    level_score = ReadSavedFigure(field, "saved field", "level_score", LevelScoreLimit(), 0);
-    ok = CheckRange("level_timer", timer, 0, INT32_MAX) && ok;
-    ok = CheckRange("num_fragments_at_the_level", num_fragments_at_the_level, 0, INT32_MAX) && ok;
-    ok = CheckRange("num_fragments_fallen", num_fragments_fallen, 0, INT32_MAX) && ok;
-    ok = CheckRange("stage", _stage, 0, kLastStage) && ok;
-    ok = CheckRange("show_begin_episode", show_begin_episode, 0, 2) && ok;
-    ok = CheckRange("kill_vovaro_cell", kill_count, 0, INT32_MAX) && ok;
+    // Saves from before the level's points were kept count them from 0.
+    level_score = ReadSavedFigure(field, kOwner, "level_score", LevelScoreLimit(), 0);
 
     // The time runs on once the field is not frozen.
     level_timer.SetPaused(static_cast<uint32_t>(timer));
     if (!_frozen) level_timer.Resume();
-
-    IGameSceneLink* scene = GetGameSceneLink();
-    const CXMLNodeList credits = field.SelectNodes("ResCredit");
-    const CLogRepeatLimit repeats;
-    for (int i = 0; i < credits.GetLength(); ++i) {
-        const CXMLNode credit = credits.GetItem(i);
-        const int type = credit.GetAttributeInt("type", 0);
-        const int amount = credit.GetAttributeInt("amount", 0);
-        if (type < kFirstTool || type > kLastTool) {
-            CLogger::Instance().Log(2, "Error: saved field: tool credit of unknown tool %d ignored.", type);
-            ok = false;
-            continue;
-        }
-        if (scene) scene->SetToolProgress(type, amount);
-    }
-    return ok;
+    return RestoreToolCredits(field) && ok;
 }
 
 bool CGameField::RestoreSwap(const CXMLNode& field) {
-    const int from = field.GetAttributeInt("swap_from", CELL_ERROR);
-    const int to = field.GetAttributeInt("swap_to", CELL_ERROR);
+    constexpr const char* kDropped = "the swap is dropped";
+    const int last = g_LevelCFG->GetCellCount() - 1;
+    int from = CELL_ERROR, to = CELL_ERROR;
+    const SavedRead read_from = ReadSavedInt(field, kOwner, "swap_from", 0, last, from, kDropped);
+    const SavedRead read_to = ReadSavedInt(field, kOwner, "swap_to", 0, last, to, kDropped);
     // No swap was under way (older saves never write one).
-    if (from == CELL_ERROR && to == CELL_ERROR) return true;
+    if (read_from == SavedRead::kMissing && read_to == SavedRead::kMissing) return true;
+    if (read_from == SavedRead::kDamaged || read_to == SavedRead::kDamaged) return false;
     int from_col = 0, from_row = 0, to_col = 0, to_row = 0;
     const bool usable = IsMovable(from) && IsMovable(to) && !_balls_field->IsFragmentBall(from) &&
                         !_balls_field->IsFragmentBall(to) && g_LevelCFG->CellToPos(from, from_col, from_row) &&
                         g_LevelCFG->CellToPos(to, to_col, to_row) &&
                         std::abs(from_col - to_col) + std::abs(from_row - to_row) == 1;
     if (!usable) {
-        CLogger::Instance().Log(2, "Error: saved field: the swap of cells %d and %d cannot be made; it is dropped.", from,
-                                to);
+        CLogger::Instance().Log(2, "Error: the saved field's swap_from %d and swap_to %d cannot swap; %s.", from, to,
+                                kDropped);
         return false;
     }
     _path->SetFrom(from);
     _path->SetTo(to);
-    _swap_back = field.GetAttributeBool("swap_back", false);
+    // A damaged direction runs the swap forward: its arrival checks it again.
+    _swap_back = false;
+    ReadSavedBool(field, kOwner, "swap_back", _swap_back, "the swap is checked again on arrival");
     _swap_done = false;
     _balls_field->SetBallState(from, bsSWAP);
     _balls_field->SetBallState(to, bsSWAP);

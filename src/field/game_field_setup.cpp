@@ -91,7 +91,7 @@ void CGameField::SetupLevel() {
     _frozen = false;
     _move_check = 0;
     _stage = 0;
-    num_fragments_at_the_level = 1;
+    num_fragments_at_the_level = kLevelFragments;
     num_fragments_fallen = 0;
     _rows_pause = 0;
     _field_flags->ResetAll();

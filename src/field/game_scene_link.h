@@ -48,6 +48,8 @@ public:
     // False when the tool has no charge to report.
     virtual bool GetToolProgress(int tool, int& amount) = 0;
     virtual void SetToolProgress(int tool, int amount) = 0;
+    // The charge at which the tool's bar is full; false for a tool without one.
+    virtual bool GetToolProgressMax(int tool, int& amount) = 0;
     // The leading end of the tool's charge bar on the screen.
     virtual bool GetToolProgressPoint(int tool, CVector2& point) = 0;
     // The tool's button on the screen (the hints point at it).

@@ -1,6 +1,7 @@
 #include "field/glove.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/logger.h"
@@ -14,6 +15,7 @@
 #include "field/field_services.h"
 #include "field/flying_fragment.h"
 #include "field/keeper_sprite.h"
+#include "field/saved_figure.h"
 #include "graphics/explosion.h"
 #include "graphics/object_2d.h"
 #include "gui/menu_page_control.h"
@@ -425,19 +427,22 @@ bool CGlove::Serialize(CXMLFile& xml, CXMLNode& node) const {
 }
 
 bool CGlove::Deserialize(const CXMLNode& node) {
+    constexpr const char* kOwner = "saved artefact";
     const CXMLNode artefact = node.SelectSingleNode("Artefact");
     if (!artefact.IsValid()) {
         CLogger::Instance().Log(2, "Error: CGlove: the saved game has no 'Artefact' node.");
         return false;
     }
-    bool ok = true;
-    const int base_id = artefact.GetAttributeInt("active_artefact", -1);
-    if (IsValidBase(base_id)) {
-        SetActiveArtefact(base_id);
-    } else {
-        CLogger::Instance().Log(2, "Error: CGlove: saved active artefact %d is no artefact; ignored.", base_id);
+    // The active artefact places the fragments: a damaged one is refused.
+    int base_id = -1;
+    bool ok = ReadRequiredSavedInt(artefact, kOwner, "active_artefact", INT_MIN, INT_MAX, base_id,
+                                   "it is ignored") == SavedRead::kSound;
+    if (ok && !IsValidBase(base_id)) {
+        CLogger::Instance().Log(2, "Error: the %s's active_artefact %d is no artefact; it is ignored.", kOwner,
+                                base_id);
         ok = false;
     }
+    if (ok) SetActiveArtefact(base_id);
     // The saved count holds the fragments then in flight.
     for (const auto& flight : _flying) flight->SetLands(false);
     _color_pending = false;
@@ -447,16 +452,13 @@ bool CGlove::Deserialize(const CXMLNode& node) {
         AttachCells(_active, false);
         record.cells.clear();
         ReleaseColor(record);
-        const int cell_count = static_cast<int>(GetDesc(_active).cells.size());
-        int fragments = artefact.GetAttributeInt("fragment", 0);
-        if (fragments < 0 || fragments > cell_count) {
-            CLogger::Instance().Log(2, "Error: CGlove: saved fragment count %d outside 0..%d; clamped.", fragments,
-                                    cell_count);
-            fragments = std::clamp(fragments, 0, cell_count);
-            ok = false;
-        }
+        // A count, held to the artefact's cells.
+        int fragments = 0;
+        HoldSavedInt(artefact, kOwner, "fragment", 0, static_cast<int>(GetDesc(_active).cells.size()), fragments);
         for (int i = 0; i < fragments; ++i) LandFragment(_active, false);
     }
-    SetArtefactShown(artefact.GetAttributeBool("show", false));
+    bool shown = false;
+    ReadSavedBool(artefact, kOwner, "show", shown, "the panel stays hidden");
+    SetArtefactShown(shown);
     return ok;
 }

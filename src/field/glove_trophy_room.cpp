@@ -2,6 +2,8 @@
 // the episode selector with a page control that describes the trophy under
 // the mouse, and the arrival of a newly completed artefact.
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "engine/log_repeat_limit.h"
 #include "engine/logger.h"
@@ -11,6 +13,7 @@
 #include "field/artefact_blink.h"
 #include "field/flying_fragment.h"
 #include "field/glove.h"
+#include "field/saved_figure.h"
 #include "graphics/object_2d.h"
 #include "gui/gui_services.h"
 #include "gui/menu_page_control.h"
@@ -80,10 +83,14 @@ void CGlove::DeserializeTrophyRoom(const CXMLNode& node) {
     const CXMLNodeList entries = node.SelectNodes("TrophyRoom/Trophy");
     const CLogRepeatLimit repeats;
     for (int i = 0; i < entries.GetLength(); ++i) {
-        const int id = entries.GetItem(i).GetAttributeInt("id", -1);
+        int id = -1;
+        if (ReadRequiredSavedInt(entries.GetItem(i), "saved trophy " + std::to_string(i), "id", INT_MIN, INT_MAX, id,
+                                 "it is ignored") != SavedRead::kSound)
+            continue;
         Trophy* trophy = FindTrophy(id);
         if (!trophy) {
-            CLogger::Instance().Log(2, "Warning: CGlove: saved trophy %d is not in the trophy room; ignored.", id);
+            CLogger::Instance().Log(2, "Warning: CGlove: the saved trophy id %d is not in the trophy room; ignored.",
+                                    id);
             continue;
         }
         trophy->collected = true;

@@ -33,6 +33,9 @@ constexpr int kMaxGeneratorDelay = kMaxRowsFallDelay;
 constexpr int kMaxBonusTime = kMaxRowsFallDelay;
 // The ace time in seconds (ten hours); it is counted in milliseconds.
 constexpr int kMaxAceTime = 10 * 60 * 60;
+// A level's time in milliseconds, as played, saved and shown: ten hours as
+// well, so that the time bonus (ace time less the level's time) never overflows.
+constexpr int kMaxLevelTime = kMaxAceTime * 1000;
 // A background's layers and tiles (all layers together): the shipped ones
 // have a dozen tiles; each tile is drawn and updated every frame.
 constexpr int kMaxBackgroundLayers = 32;

@@ -1,10 +1,13 @@
 #include "field/saved_figure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <system_error>
+#include <utility>
 
+#include "engine/helpers.h"
 #include "engine/logger.h"
 #include "engine/xml_node.h"
 
@@ -37,21 +40,98 @@ bool ParseSavedNumber(const std::string& text, long long& value) {
     return true;
 }
 
+bool HasAttribute(const CXMLNode& element, const char* name) {
+    return element.SelectSingleNode(std::string("@") + name).IsValid();
+}
+
+// What an attribute holds, judged against min..max; nothing is logged.
+struct Judged {
+    SavedRead read = SavedRead::kMissing;
+    bool is_number = false;
+    long long number = 0;
+    std::string text;
+};
+
+Judged Judge(const CXMLNode& element, const char* name, int min, int max) {
+    Judged judged;
+    if (!HasAttribute(element, name)) return judged;
+    judged.text = element.GetAttribute(name, "");
+    judged.is_number = ParseSavedNumber(judged.text, judged.number);
+    const bool sound = judged.is_number && judged.number >= min && judged.number <= max;
+    judged.read = sound ? SavedRead::kSound : SavedRead::kDamaged;
+    return judged;
+}
+
+// The one line a damaged attribute leaves; `outcome` says what is done instead.
+void LogDamage(const Judged& judged, const std::string& owner, const char* name, int min, int max,
+               const std::string& outcome) {
+    if (judged.is_number)
+        CLogger::Instance().Log(2, "Error: the %s's %s %s is not %d to %d; %s.", owner.c_str(), name,
+                                Shown(judged.text).c_str(), min, max, outcome.c_str());
+    else
+        CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" is not a number; %s.", owner.c_str(), name,
+                                Shown(judged.text).c_str(), outcome.c_str());
+}
+
+std::string Used(int value) { return std::to_string(value) + " is used"; }
+
 }  // namespace
 
 int ReadSavedFigure(const CXMLNode& element, const char* owner, const char* name, int max, int missing) {
-    const std::string attribute = std::string("@") + name;
-    if (!element.SelectSingleNode(attribute).IsValid()) return missing;
+    int value = 0;
+    return HoldSavedInt(element, owner, name, 0, max, value) == SavedRead::kMissing ? missing : value;
+}
+
+SavedRead HoldSavedInt(const CXMLNode& element, const std::string& owner, const char* name, int min, int max,
+                       int& value) {
+    const Judged judged = Judge(element, name, min, max);
+    if (judged.read == SavedRead::kSound) value = static_cast<int>(judged.number);
+    if (judged.read != SavedRead::kDamaged) return judged.read;
+    value = judged.is_number ? (judged.number < min ? min : max) : std::clamp(value, min, max);
+    LogDamage(judged, owner, name, min, max, Used(value));
+    return judged.read;
+}
+
+SavedRead ReadSavedInt(const CXMLNode& element, const std::string& owner, const char* name, int min, int max,
+                       int& value, const char* refusal) {
+    const Judged judged = Judge(element, name, min, max);
+    if (judged.read == SavedRead::kSound) value = static_cast<int>(judged.number);
+    if (judged.read == SavedRead::kDamaged) LogDamage(judged, owner, name, min, max, refusal);
+    return judged.read;
+}
+
+SavedRead ReadRequiredSavedInt(const CXMLNode& element, const std::string& owner, const char* name, int min, int max,
+                               int& value, const char* refusal) {
+    const SavedRead read = ReadSavedInt(element, owner, name, min, max, value, refusal);
+    if (read != SavedRead::kMissing) return read;
+    CLogger::Instance().Log(2, "Error: the %s has no %s; %s.", owner.c_str(), name, refusal);
+    return SavedRead::kDamaged;
+}
+
+SavedRead ReadSavedBool(const CXMLNode& element, const std::string& owner, const char* name, bool& value,
+                        const char* refusal) {
+    int flag = value ? 1 : 0;
+    const SavedRead read = ReadSavedInt(element, owner, name, 0, 1, flag, refusal);
+    value = flag != 0;
+    return read;
+}
+
+SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, const char* name,
+                           std::vector<int>& values, const char* refusal) {
+    if (!HasAttribute(element, name)) return SavedRead::kMissing;
     const std::string text = element.GetAttribute(name, "");
-    long long value = 0;
-    if (!ParseSavedNumber(text, value)) {
-        CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" is not a number; 0 is used.", owner, name,
-                                Shown(text).c_str());
-        return 0;
+    std::vector<std::string> tokens;
+    Tokenize(&tokens, text, " ,");
+    std::vector<int> read;
+    for (const std::string& token : tokens) {
+        long long number = 0;
+        if (!ParseSavedNumber(token, number) || number < INT_MIN || number > INT_MAX) {
+            CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" holds \"%s\", not a whole number; %s.",
+                                    owner.c_str(), name, Shown(text).c_str(), Shown(token).c_str(), refusal);
+            return SavedRead::kDamaged;
+        }
+        read.push_back(static_cast<int>(number));
     }
-    if (value >= 0 && value <= max) return static_cast<int>(value);
-    const int used = value < 0 ? 0 : max;
-    CLogger::Instance().Log(2, "Error: the %s's %s %s is not 0 to %d; %d is used.", owner, name, Shown(text).c_str(),
-                            max, used);
-    return used;
+    values = std::move(read);
+    return SavedRead::kSound;
 }

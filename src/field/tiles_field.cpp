@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/helpers.h"
 #include "engine/log_repeat_limit.h"
@@ -15,6 +17,7 @@
 #include "field/graph_obj_manager.h"
 #include "field/level_cfg.h"
 #include "field/level_limits.h"
+#include "field/saved_figure.h"
 #include "field/tiles_appearer.h"
 #include "field/tiles_dissolver.h"
 #include "field/tiles_fire.h"
@@ -310,18 +313,45 @@ void CTilesField::Serialize(CXMLNode& parent, CXMLFile& document) const {
     parent.AppendChild(block);
 }
 
+// A saved cell that is damaged, not one of the level's puzzle cells, or given
+// twice is left out, and the whole block is refused: without its layers the
+// level's goal (all of its layers cleared) could never be reached.
 bool CTilesField::Deserialize(const CXMLNode& node) {
+    constexpr const char* kLeftOut = "the cell is left out";
     const CLogRepeatLimit repeats;
     std::vector<CLayeredCell> cells;
+    bool all = true;
     const CXMLNodeList nodes = node.SelectNodes("VovaroCells/Cell");
     for (int i = 0; i < nodes.GetLength(); ++i) {
         const CXMLNode cell_node = nodes.GetItem(i);
-        CLayeredCell layered {cell_node.GetAttributeInt("index", 0), {}};
-        TokenizeInts(&layered.layers, cell_node.GetAttribute("graph_types", ""), " ,");
+        const std::string owner = "saved puzzle cell " + std::to_string(i);
+        CLayeredCell layered {CELL_ERROR, {}};
+        const int last = static_cast<int>(_cells.size()) - 1;
+        if (ReadRequiredSavedInt(cell_node, owner, "index", 0, last, layered.cell, kLeftOut) != SavedRead::kSound ||
+            ReadSavedIntList(cell_node, owner, "graph_types", layered.layers, kLeftOut) == SavedRead::kDamaged ||
+            !IsRestorableCell(owner, layered, cells)) {
+            all = false;
+            continue;
+        }
         cells.push_back(std::move(layered));
     }
     BuildLayers(cells);
     StartAppear();
     FinishAppear();
-    return true;
+    return all;
+}
+
+bool CTilesField::IsRestorableCell(const std::string& owner, const CLayeredCell& saved,
+                                   const std::vector<CLayeredCell>& restored) const {
+    const auto same_cell = [&saved](const CLayeredCell& other) { return other.cell == saved.cell; };
+    const char* fault = nullptr;
+    if (std::none_of(_layered_cells.begin(), _layered_cells.end(), same_cell))
+        fault = "is no puzzle cell of the level";
+    else if (std::any_of(restored.begin(), restored.end(), same_cell))
+        fault = "is given twice";
+    else if (saved.layers.empty())
+        fault = "has no layers in its graph_types";
+    if (!fault) return true;
+    CLogger::Instance().Log(2, "Error: the %s's index %d %s; the cell is left out.", owner.c_str(), saved.cell, fault);
+    return false;
 }

@@ -15,6 +15,7 @@
 // The first Group is the cell's base tile; the others are its puzzle layers,
 // the last one in the file shown (and cleared) first.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "field/generators.h"
@@ -82,7 +83,8 @@ public:
     void Serialize(CXMLNode& parent, CXMLFile& document) const;
     // Reads "VovaroCells/Cell" under `node` into the built level: the listed
     // cells get their saved layers (a restored cell needs only those hits),
-    // the others none; everything is shown at once.
+    // the others none; everything is shown at once. False (logged) when a
+    // saved cell is damaged and left out.
     bool Deserialize(const CXMLNode& node);
 
     // ITilesDataSource.
@@ -106,6 +108,10 @@ private:
     void BuildTiles();
     // Puzzle cells anew from `cells`; the other cells lose theirs.
     void BuildLayers(const std::vector<CLayeredCell>& cells);
+    // A saved cell is one of the level's puzzle cells, not among those
+    // already `restored`, with layers; otherwise logged with its `owner`.
+    bool IsRestorableCell(const std::string& owner, const CLayeredCell& saved,
+                          const std::vector<CLayeredCell>& restored) const;
     std::shared_ptr<CGraphOBJ> CreateTileObject(int cell, int graph_type, int state);
     // The layer object of a puzzle cell, its animation stopped.
     std::shared_ptr<CGraphOBJ> CreateLayerObject(int cell, int graph_type);

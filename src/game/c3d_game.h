@@ -154,6 +154,7 @@ public:
     bool AddToolProgress(int tool, int amount) override { return _panels.AddToolProgress({tool, amount}); }
     bool GetToolProgress(int tool, int& amount) override;
     void SetToolProgress(int tool, int amount) override { _panels.SetToolProgress({tool, amount}); }
+    bool GetToolProgressMax(int tool, int& amount) override { return _panels.GetToolProgressMax(tool, amount); }
     bool GetToolProgressPoint(int tool, CVector2& point) override { return _panels.GetToolProgressPoint(tool, point); }
     bool GetToolButtonPos(int tool, CVector2& pos) override { return _panels.GetToolButtonPos(tool, pos); }
 

@@ -192,6 +192,13 @@ bool CGamePanels::SetToolProgress(const ToolValue& value) {
     return true;
 }
 
+bool CGamePanels::GetToolProgressMax(int32_t tool, int32_t& max) const {
+    const CMenuProgressBar* bar = ToolBar(tool);
+    if (!bar) return false;
+    max = bar->getMax();
+    return true;
+}
+
 bool CGamePanels::IsToolAvailable(int32_t tool) {
     const CBaseControl* button = ToolControl(tool, &ToolSlot::button);
     return button && button->IsVisible();

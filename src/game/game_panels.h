@@ -60,6 +60,8 @@ public:
     void ShowToolImage(int32_t tool, bool show) override;
     void EnableTool(int32_t tool, bool on) override;
     bool GetToolProgressPoint(int32_t tool, CVector2& point) override;
+    // The charge of a full bar; false for an unknown tool.
+    bool GetToolProgressMax(int32_t tool, int32_t& max) const;
     // The top-left corner of the tool's button; false for an unknown tool.
     bool GetToolButtonPos(int32_t tool, CVector2& pos) const;
     void EnableToolBlinks(bool on) override { _blinks_enabled = on ? 1 : 0; }

@@ -288,6 +288,9 @@ TEST_F(BallsFieldTest, SaveAndRestore) {
     EXPECT_EQ(NewLog().find("Assertion failed"), std::string::npos);
 }
 
+// A saved ball that cannot be placed as it was (a cell outside the field, a
+// kind or a lock the game does not have) is left out with a line naming the
+// attribute; the others come back.
 TEST_F(BallsFieldTest, BadSavedBallsAreSkippedAndReported) {
     LoadLevel(TestLevelXml());
     const CXMLNode state = field_test::XmlNode(R"(<Suspended><BallsField>
@@ -297,24 +300,25 @@ TEST_F(BallsFieldTest, BadSavedBallsAreSkippedAndReported) {
         <Ball cell_index="2" graph_type="11" prev_graph_type="0" state="2"/>
         <Ball cell_index="2147483647" graph_type="1"/>
         <Ball cell_index="3" graph_type="1" lock_solidity="-2147483648"/>
-        <Ball cell_index="4" graph_type="1" lock_solidity="2147483647" fall_speed="nan"/>
+        <Ball cell_index="4" graph_type="1" lock_solidity="2147483647"/>
+        <Ball cell_index="5" graph_type="1" fall_speed="nan"/>
       </BallsField></Suspended>)");
     EXPECT_FALSE(balls_->Deserialize(state));
     EXPECT_EQ(TypeAt(0), 1);
     EXPECT_TRUE(balls_->IsCellEmpty(1));
     EXPECT_EQ(TypeAt(2), 11);  // an old save's previous type 0 means none
     EXPECT_EQ(balls_->GetCellBallState(2), bsDEFAULT);
+    EXPECT_TRUE(balls_->IsCellEmpty(3));
+    EXPECT_TRUE(balls_->IsCellEmpty(4));
+    EXPECT_EQ(Ball(5).GetSpeed(), 0.0f);
     const std::string log = NewLog();
-    EXPECT_NE(log.find("cell 40 outside the field"), std::string::npos) << log;
-    EXPECT_NE(log.find("graph_type=88"), std::string::npos);
-    EXPECT_NE(log.find("cell 2147483647 outside the field"), std::string::npos) << log;
-    // A lock out of range is clamped: none below, the strongest above.
-    EXPECT_EQ(TypeAt(3), 1);
-    EXPECT_FALSE(balls_->IsCellLocked(3));
-    ASSERT_TRUE(balls_->IsCellLocked(4));
-    EXPECT_EQ(Ball(4).GetLockSolidity(), static_cast<int>(g_BallLockGraphics->size()));
-    EXPECT_EQ(Ball(4).GetSpeed(), 0.0f);
-    EXPECT_NE(log.find("lock -2147483648"), std::string::npos) << log;
+    // The fourth line of one kind is only counted.
+    for (const char* line : {"the saved ball 1's cell_index 40 is not 0 to ",
+                             "the saved ball 2's graph_type 88 is no kind",
+                             "the saved ball 4's cell_index 2147483647 is not 0 to ",
+                             "the saved ball 5's lock_solidity -2147483648 is not 0 to ", "and 1 more like it",
+                             "the saved ball 7's fall_speed is no finite number; it rests."})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 // A fragment is never killed: fragments in a line would match in every frame.

@@ -463,26 +463,34 @@ TEST_F(BirdsTest, DamagedSavedBirdsComeBackSettledOrAreSkippedAndReported) {
     EXPECT_EQ(cells, std::vector<int>({0, 1, 2, 3}));
     const std::string log = NewLog();
     EXPECT_NE(log.find("state 99"), std::string::npos) << log;
-    EXPECT_NE(log.find("cell 2147483647"), std::string::npos) << log;
+    EXPECT_NE(log.find("cell_index 2147483647"), std::string::npos) << log;
 }
 
-// Every bird is drawn and run in every frame: a save with more birds than the
-// level has entry cells gets as many back as there are cells, and the rest of
-// the save still counts.
-TEST_F(BirdsTest, ASaveWithMoreBirdsThanEntryCellsGetsOneForEachCell) {
+// Every bird is drawn and run in every frame: a save gets one bird back for
+// each cell at most, as the game places them (the debug key as well), and
+// the rest of the save still counts. What the game places, it reads back.
+TEST_F(BirdsTest, ASaveGetsOneBirdForEachCellAsTheGamePlacesThem) {
     std::string text = "<Suspended><Birds>";
     for (int i = 0; i < 10000; ++i) text += "<Bird cell_index=\"" + std::to_string(i % 4) + "\" state=\"13\"/>";
-    const CXMLNode root = field_test::XmlNode(text + "</Birds></Suspended>");
-    for (const size_t cells : {0u, 1u, 3u}) {
-        SCOPED_TRACE(cells);
-        field_.generators.clear();
-        for (size_t i = 0; i < cells; ++i) field_.generators.push_back({static_cast<int>(i), 0});
-        EXPECT_TRUE(birds_->Deserialize(root));
-        EXPECT_EQ(birds_->GetBirds().size(), cells);
-    }
-    EXPECT_NE(NewLog().find("the saved game has more birds than the level's 3 entry cells; the birds from 3 on are "
-                            "left out."),
-              std::string::npos);
+    EXPECT_TRUE(birds_->Deserialize(field_test::XmlNode(text + "</Birds></Suspended>")));
+    EXPECT_EQ(birds_->GetBirds().size(), 4u);
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("the saved bird 4's cell_index 0 has a bird already; the bird is left out."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(and 9993 more like it"), std::string::npos) << log;
+
+    birds_->PlaceBird(1);  // a cell with a bird: none is placed
+    birds_->PlaceBird(9);
+    ASSERT_EQ(birds_->GetBirds().size(), 5u);
+    CXMLFile xml;
+    ASSERT_TRUE(xml.CreateRoot("Suspended"));
+    CXMLNode root = xml.SelectSingleNode("/Suspended");
+    ASSERT_TRUE(birds_->Serialize(xml, root));
+    birds_->Clear();
+    const size_t log_before = NewLog().size();
+    EXPECT_TRUE(birds_->Deserialize(root));
+    EXPECT_EQ(birds_->GetBirds().size(), 5u);
+    EXPECT_EQ(NewLog().find("left out", log_before), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in for the game scene as the field sees it (IGameSceneLink): it
-// keeps the state, score, numbers and tool charges a test sets, records the
+// keeps the state, score, numbers and tool charges a test sets (a charge is
+// held to its bar, 0..tool_max, as the game's bar holds it), records the
 // tool-panel calls, and registers itself for as long as it lives.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ public:
     }
     void EnableToolBlinks(bool on) override { calls.push_back(std::string("EnableToolBlinks ") + (on ? "1" : "0")); }
     bool AddToolProgress(int tool, int amount) override {
-        progress[tool] += amount;
+        const long long sum = static_cast<long long>(progress[tool]) + amount;
+        progress[tool] = static_cast<int>(std::clamp<long long>(sum, 0, tool_max));
         return progress[tool] >= tool_max;
     }
     bool GetToolProgress(int tool, int& amount) override {
@@ -48,7 +51,11 @@ public:
         amount = progress[tool];
         return true;
     }
-    void SetToolProgress(int tool, int amount) override { progress[tool] = amount; }
+    void SetToolProgress(int tool, int amount) override { progress[tool] = std::clamp(amount, 0, tool_max); }
+    bool GetToolProgressMax(int tool, int& amount) override {
+        amount = tool_max;
+        return tool >= 1 && tool <= 3;
+    }
     bool GetToolProgressPoint(int tool, CVector2& point) override {
         point = CVector2(100.0f * static_cast<float>(tool), 10.0f);
         return progress_points && tool >= 1 && tool <= 3;

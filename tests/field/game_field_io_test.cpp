@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_test_support.h"
+#include "engine/game_clock.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node_list.h"
 #include "fake_game_scene_link.h"
@@ -17,6 +19,7 @@
 #include "field/field_state.h"
 #include "field/game_field.h"
 #include "field/glove.h"
+#include "field/level_limits.h"
 #include "field/res_ferryman.h"
 #include "field/tiles_field.h"
 #include "glove_test_support.h"
@@ -32,6 +35,41 @@ constexpr int kBonusKind = 12;
 constexpr int kFragmentKind = 21;
 constexpr int kHitCell = 13;       // column 1, row 3: a ball of kind 1 on a puzzle tile
 constexpr int kLevelPoints = 380;  // what the level has scored before the save
+
+// `text` with the attribute of the first element that begins with `element`
+// ("<Ball cell_index=\"5\"") set to `value`; added where the element has none.
+std::string WithAttribute(std::string text, const std::string& element, const std::string& attribute,
+                          const std::string& value) {
+    const size_t from = text.find(element);
+    if (from == std::string::npos) {
+        ADD_FAILURE() << "no " << element;
+        return text;
+    }
+    const size_t end = text.find('>', from);
+    const std::string key = " " + attribute + "=\"";
+    const size_t at = text.find(key, from);
+    if (at != std::string::npos && at < end) {
+        const size_t begin = at + key.size();
+        return text.replace(begin, text.find('"', begin) - begin, value);
+    }
+    return text.insert(text[end - 1] == '/' ? end - 1 : end, key + value + "\"");
+}
+
+// The attribute's text in that element; "absent" when it has none.
+std::string AttributeOf(const std::string& text, const std::string& element, const std::string& attribute) {
+    const size_t from = text.find(element);
+    if (from == std::string::npos) return "absent";
+    const std::string key = " " + attribute + "=\"";
+    const size_t at = text.find(key, from);
+    if (at == std::string::npos || at > text.find('>', from)) return "absent";
+    const size_t begin = at + key.size();
+    return text.substr(begin, text.find('"', begin) - begin);
+}
+
+// The lines of the saved game's reader that name the attribute.
+int LinesNaming(const std::string& log, const std::string& attribute) {
+    return data_test::CountOf(log, "'s " + attribute + " ") + data_test::CountOf(log, " has no " + attribute + ";");
+}
 
 class GameFieldIoTest : public field_test::ShippedDataTest {
 protected:
@@ -95,6 +133,15 @@ protected:
         CGlove::Instance().DeserializeTrophyRoom(root);
         field.SetFrozen(true);
         return field.Deserialize(root);
+    }
+
+    // A fresh field resumed from `text`; `ok` gets the result, `log` what was logged.
+    std::unique_ptr<CGameField> ResumeLogged(const std::string& text, bool& ok, std::string& log) const {
+        const size_t before = NewLog().size();
+        auto restored = MakeField();
+        EXPECT_NO_THROW(ok = Resume(*restored, text));
+        log = NewLog().substr(before);
+        return restored;
     }
 
     std::unique_ptr<field_test::FakeGameSceneLink> scene_;
@@ -241,8 +288,6 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         {without("VovaroCells"), 0},
         {without("Artefact"), 0},
         {without("GameField"), 0},
-        {replaced("stage=\"0\"", "stage=\"9\""), 3},
-        {replaced("level_timer=\"0\"", "level_timer=\"-5\""), 0},
         {replaced("type=\"3\"", "type=\"7\""), 0},
         // A swap under way of two cells that cannot swap (the second is locked).
         {replaced("stage=\"0\"", "stage=\"0\" swap_from=\"14\" swap_to=\"15\""), 0},
@@ -370,7 +415,8 @@ TEST_F(GameFieldIoTest, ASavedFragmentComesBackOnlyWhileTheLevelHasOneInTheField
 
 // Before the goal is reached, the saved count of cleared layers stays short
 // of it: with the board restored it is what the board's tiles say was
-// cleared; in a level that starts afresh it stays below the target.
+// cleared; in a level that starts afresh it stays below the target. A count
+// held so costs only itself: the board stays.
 TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
     PlayABit(*field_);
     ASSERT_EQ(field_->GetFieldState().GetValue(), 1);
@@ -384,9 +430,9 @@ TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
     };
     const Case cases[] = {
         {"as saved", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"1\"", true, 1},
-        {"huge", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\"", false, 1},
-        {"at the target", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"3\"", false, 1},
-        {"afresh", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\" level_is_starting=\"1\"", false, 2},
+        {"huge", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\"", true, 1},
+        {"at the target", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"3\"", true, 1},
+        {"afresh", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\" level_is_starting=\"1\"", true, 2},
         {"reached", "stage=\"0\"", "stage=\"2\"", true, -1},
     };
     for (const Case& c : cases) {
@@ -404,6 +450,166 @@ TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
         EXPECT_EQ(state.GetValue(), c.count < 0 ? state.GetTarget() : c.count);
         EXPECT_EQ(state.IsComplete(), c.count < 0);
     }
+}
+
+// A value that only counts (a time, a count, a charge, a flag, a state) costs
+// only itself when damaged: it is held to its range or its default, leaves
+// one line naming it, and the board, the birds and the rest resume.
+TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
+    PlayABit(*field_);
+    const std::string saved = WithAttribute(Save(*field_), "<GameField", "level_timer", "24000");
+    const std::string max_time = std::to_string(level_limits::kMaxLevelTime);
+    struct Case {
+        const char* element;
+        const char* attribute;
+        std::string value;
+        std::string resaved;  // the attribute as the resumed field writes it again
+    };
+    const Case cases[] = {
+        {"<GameField", "level_is_starting", "-1", "0"},
+        {"<GameField", "level_is_starting", "2147483647", "0"},
+        {"<GameField", "level_is_starting", "abc", "0"},
+        {"<GameField", "level_timer", "2147483647", max_time},
+        {"<GameField", "level_timer", "99999999999", max_time},
+        {"<GameField", "level_timer", "-1", "0"},
+        {"<GameField", "level_timer", "abc", "0"},
+        {"<GameField", "num_fragments_at_the_level", "2147483647", "1"},
+        {"<GameField", "num_fragments_at_the_level", "-1", "0"},
+        {"<GameField", "num_fragments_fallen", "2147483647", "1"},
+        {"<GameField", "num_fragments_fallen", "abc", "0"},
+        {"<GameField", "kill_vovaro_cell", "2147483647", "1"},
+        {"<GameField", "kill_vovaro_cell", "-1", "0"},
+        {"<GameField", "kill_vovaro_cell", "abc", "0"},
+        {"<GameField", "stage", "9", "0"},
+        {"<GameField", "stage", "abc", "0"},
+        {"<GameField", "show_begin_episode", "3", "0"},
+        {"<GameField", "show_begin_episode", "", "0"},
+        {"<ResCredit type=\"3\"", "amount", "2147483647", "100"},
+        {"<ResCredit type=\"3\"", "amount", "-1", "0"},
+        {"<ResCredit type=\"3\"", "amount", "abc", "0"},
+        {"<Ball cell_index=\"5\"", "state", "99", "0"},
+        {"<Ball cell_index=\"5\"", "state", "abc", "0"},
+        {"<Ball cell_index=\"5\"", "existence_time", "abc", "0"},
+        {"<Bird cell_index=\"2\"", "state", "abc", "13"},
+        {"<Artefact", "fragment", "-1", "0"},
+        {"<Artefact", "fragment", "abc", "0"},
+        {"<Artefact", "show", "2", "0"},
+        {"<Artefact", "show", "abc", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attribute + "=\"" + c.value + "\"");
+        const std::string text = WithAttribute(saved, c.element, c.attribute, c.value);
+        scene_->score = 50000;
+        bool ok = false;
+        std::string log;
+        const auto restored = ResumeLogged(text, ok, log);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(LinesNaming(log, c.attribute), 1) << log;
+        EXPECT_EQ(log.find("saved field: "), std::string::npos) << log;
+        // The board comes back whole.
+        EXPECT_EQ(restored->GetBallsField()->GetCellBallState(kHitCell), bsDEAD);
+        EXPECT_NE(restored->GetBallsField()->GetBonusType(5), 0);
+        EXPECT_TRUE(restored->GetBallsField()->IsCellLocked(kLockedCell));
+        EXPECT_EQ(restored->GetBirds().GetBirds().size(), 1u);
+        EXPECT_EQ(restored->GetLevelStatistics().score, kLevelPoints);
+        EXPECT_EQ(AttributeOf(Save(*restored), c.element, c.attribute), c.resaved);
+    }
+}
+
+// A value that places things (a cell, a ball's kind, a lock, a puzzle cell,
+// a bird, the active artefact, a tool, a swap) is refused when damaged, with
+// a line naming it: never read as 0, which places it elsewhere.
+TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
+    PlayABit(*field_);
+    field_->GetBallsField()->CreateBall(6, 3);
+    field_->GetBallsField()->SetBallState(6, bsDEFAULT);
+    const std::string saved = Save(*field_);
+    struct Case {
+        const char* element;
+        const char* attribute;
+        const char* value;
+        // What reading the value as 0 would have done.
+        bool (*at_zero)(CGameField& field);
+    };
+    const auto ball_at_0 = [](CGameField& field) { return !field.GetBallsField()->IsCellEmpty(0); };
+    const auto lock_gone = [](CGameField& field) {
+        return !field.GetBallsField()->IsCellEmpty(kLockedCell) && !field.GetBallsField()->IsCellLocked(kLockedCell);
+    };
+    const auto tile_at_0 = [](CGameField& field) { return field.GetTilesField()->GetLayerObject(0) != nullptr; };
+    const auto bird_at_0 = [](CGameField& field) {
+        return !field.GetBirds().GetBirds().empty() && field.GetBirds().GetBirds()[0].cell == 0;
+    };
+    const auto artefact_0 = [](CGameField&) { return CGlove::Instance().GetActiveArtefact() == 0; };
+    const auto nothing = [](CGameField&) { return false; };
+    const Case cases[] = {
+        {"<Ball cell_index=\"5\"", "cell_index", "abc", ball_at_0},
+        {"<Ball cell_index=\"5\"", "cell_index", "", ball_at_0},
+        {"<Ball cell_index=\"5\"", "cell_index", "2147483648", ball_at_0},
+        {"<Ball cell_index=\"5\"", "graph_type", "abc", nothing},
+        {"<Ball cell_index=\"5\"", "graph_type", "77", nothing},
+        {"<Ball cell_index=\"5\"", "prev_graph_type", "abc", nothing},
+        {"<Ball cell_index=\"15\"", "lock_solidity", "abc", lock_gone},
+        {"<Ball cell_index=\"15\"", "lock_solidity", "-1", lock_gone},
+        {"<Cell index=\"15\"", "index", "abc", tile_at_0},
+        {"<Cell index=\"15\"", "index", "0", tile_at_0},
+        {"<Cell index=\"15\"", "graph_types", "2, x", nothing},
+        {"<Bird cell_index=\"2\"", "cell_index", "abc", bird_at_0},
+        {"<Artefact", "active_artefact", "abc", artefact_0},
+        {"<Artefact", "active_artefact", "", artefact_0},
+        {"<ResCredit type=\"3\"", "type", "abc", nothing},
+        {"<GameField", "swap_from", "abc", nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attribute + "=\"" + c.value + "\"");
+        std::string text = WithAttribute(saved, c.element, c.attribute, c.value);
+        if (std::string(c.attribute) == "swap_from") text = WithAttribute(text, "<GameField", "swap_to", "6");
+        CGlove::Instance().SetActiveArtefact(2);
+        bool ok = true;
+        std::string log;
+        const auto restored = ResumeLogged(text, ok, log);
+        EXPECT_FALSE(ok);
+        EXPECT_GE(LinesNaming(log, c.attribute), 1) << log;
+        EXPECT_FALSE(c.at_zero(*restored));
+    }
+}
+
+// The level's time is held to its bound as it is read and as it is written:
+// played on past it, or past the 32-bit limit of milliseconds, it never
+// wraps to a negative time in the save or in the level's figures.
+TEST_F(GameFieldIoTest, TheLevelsTimeNeverPassesItsBound) {
+    constexpr int kBound = level_limits::kMaxLevelTime;
+    const uint32_t clock = GameClock().Now();
+    CGlove::Instance().SetActiveArtefact(0);
+    const std::string saved = WithAttribute(Save(*field_), "<GameField", "level_timer", std::to_string(kBound - 1000));
+    ASSERT_TRUE(Resume(*field_, saved));
+    field_->SetFrozen(false);
+    struct Step {
+        uint32_t advance;
+        int time;
+    };
+    for (const Step& step : {Step {400, kBound - 600}, Step {1000, kBound}, Step {2147483647u, kBound},
+                             Step {2000000000u, kBound}}) {
+        GameClock().Advance(step.advance);
+        EXPECT_EQ(AttributeOf(Save(*field_), "<GameField", "level_timer"), std::to_string(step.time));
+        EXPECT_EQ(field_->GetLevelStatistics().time, step.time);
+    }
+    GameClock().Reset(clock);
+}
+
+// A bird brought with the debug key stands on a cell of its own, so the game
+// stores only birds that its reader takes back.
+TEST_F(GameFieldIoTest, EveryBirdOnTheFieldComesBackFromTheSave) {
+    PlayABit(*field_);
+    CBirds& birds = field_->GetBirds();
+    for (const int cell : {6, 6, 7, 2}) birds.PlaceBird(cell);
+    ASSERT_EQ(birds.GetBirds().size(), 3u);
+    const size_t log_before = NewLog().size();
+    auto restored = MakeField();
+    ASSERT_TRUE(Resume(*restored, Save(*field_)));
+    std::vector<int> cells;
+    for (const Bird& bird : restored->GetBirds().GetBirds()) cells.push_back(bird.cell);
+    EXPECT_EQ(cells, (std::vector<int> {2, 6, 7}));
+    EXPECT_EQ(NewLog().find("the bird is left out", log_before), std::string::npos) << NewLog().substr(log_before);
 }
 
 }  // namespace

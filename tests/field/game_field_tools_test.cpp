@@ -165,6 +165,9 @@ TEST_F(GameFieldToolsTest, DebugBonusAndBirdAtThePointer) {
     point_at(3);
     field_->DebugPlaceBird();
     EXPECT_EQ(field_->GetBirds().GetBirds().size(), birds + 1);
+    // One bird to a cell, as a saved game is read back.
+    field_->DebugPlaceBird();
+    EXPECT_EQ(field_->GetBirds().GetBirds().size(), birds + 1);
 }
 
 TEST_F(GameFieldToolsTest, DebugRowDropWaitsForAnOpenBoard) {

@@ -180,10 +180,11 @@ TEST_F(GloveTest, DamagedSavedArtefactIsCheckedLoggedAndNeverThrows) {
     const Case cases[] = {
         {R"(<S><Artefact active_artefact="99" fragment="2" show="1"/></S>)", 2, 2, false},  // unknown id: kept
         {R"(<S><Artefact active_artefact="-5" fragment="1"/></S>)", 2, 1, false},
-        {R"(<S><Artefact active_artefact="1" fragment="99"/></S>)", 1, kCells, false},  // clamped
-        {R"(<S><Artefact active_artefact="0" fragment="-3"/></S>)", 0, 0, false},
-        {R"(<S><Artefact active_artefact="x" fragment="y"/></S>)", 0, 0, true},  // text reads 0
-        {R"(<S><Other/></S>)", 0, 0, false},                                     // no node
+        {R"(<S><Artefact active_artefact="1" fragment="99"/></S>)", 1, kCells, true},  // a count is held
+        {R"(<S><Artefact active_artefact="0" fragment="-3"/></S>)", 0, 0, true},
+        {R"(<S><Artefact active_artefact="1" fragment="2"/></S>)", 1, 2, true},
+        {R"(<S><Artefact active_artefact="x" fragment="y"/></S>)", 1, 0, false},  // text is no artefact 0
+        {R"(<S><Other/></S>)", 1, 0, false},                                     // no node
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;
@@ -273,9 +274,14 @@ TEST_F(TrophyRoomTest, TrophiesRoundTripThroughTheSavedGame) {
     glove_->DeserializeTrophyRoom(root);
     EXPECT_EQ(Shown(), (std::vector<int> {0, 1, 2}));
 
-    // Unknown ids are ignored; player data without the node gives an empty room.
-    glove_->DeserializeTrophyRoom(XmlNode(R"(<S><TrophyRoom><Trophy id="4"/><Trophy id="77"/></TrophyRoom></S>)"));
+    // Unknown ids are ignored, and so is text that is no id (never trophy 0);
+    // player data without the node gives an empty room.
+    glove_->DeserializeTrophyRoom(XmlNode(
+        R"(<S><TrophyRoom><Trophy id="4"/><Trophy id="77"/><Trophy id="abc"/><Trophy/></TrophyRoom></S>)"));
     EXPECT_EQ(Shown(), (std::vector<int> {4}));
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("the saved trophy 2's id \"abc\" is not a number; it is ignored."), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved trophy 3 has no id; it is ignored."), std::string::npos) << log;
     EXPECT_NO_THROW(glove_->DeserializeTrophyRoom(CXMLNode()));
     EXPECT_TRUE(Shown().empty());
 }
@@ -287,7 +293,7 @@ TEST_F(TrophyRoomTest, ManyUnknownTrophiesLeaveAFewLogLines) {
     glove_->DeserializeTrophyRoom(XmlNode(room + "</TrophyRoom></S>"));
     EXPECT_EQ(Shown(), (std::vector<int> {1}));
     const std::string log = NewLog();
-    EXPECT_EQ(data_test::CountOf(log, "saved trophy 77 is not in the trophy room"), 4) << log;
+    EXPECT_EQ(data_test::CountOf(log, "saved trophy id 77 is not in the trophy room"), 4) << log;
     EXPECT_NE(log.find("ignored. (and 1997 more like it"), std::string::npos) << log;
 }
 

@@ -87,7 +87,7 @@ TEST_F(ResFerrymanTest, TheCreditThatFillsTheBarEnablesTheToolOnce) {
     scene_.available[3] = true;
     g_SampleQueue.Clear();
     ferryman.OnCredit(ResCredit {3, 6}, CVector2(), CVector2());
-    EXPECT_EQ(scene_.progress[3], 12);
+    EXPECT_EQ(scene_.progress[3], 10);  // held to the bar, as the game's bar holds it
     EXPECT_TRUE(g_SampleQueue.IsEmpty());
     EXPECT_EQ(scene_.calls.size(), 1u);
 }

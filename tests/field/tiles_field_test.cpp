@@ -330,7 +330,8 @@ TEST_F(TilesFieldTest, SaveAndRestoreKeepTheLayersStillOnEachCell) {
     EXPECT_EQ(restored.GetTotalLayers(), 6);  // the level's own total
 
     // Nothing left: an empty block; blanks alone also separate ids; cells
-    // that are not on the field are logged and left out.
+    // that are not on the field, or have no layers, are logged and left out,
+    // and the block is refused (the level's goal would be out of reach).
     CTilesField& cleared = Build(Level(1, 1, Cell(0, 0, {1, 2})));
     cleared.DamageTile(0);
     CXMLFile empty;
@@ -341,14 +342,17 @@ TEST_F(TilesFieldTest, SaveAndRestoreKeepTheLayersStillOnEachCell) {
     EXPECT_EQ(empty.SelectNodes("/Suspended/VovaroCells/Cell").GetLength(), 0);
 
     CTilesField& again = Build(level);
-    ASSERT_TRUE(again.Deserialize(field_test::XmlNode(
+    EXPECT_FALSE(again.Deserialize(field_test::XmlNode(
         "<S><VovaroCells><Cell index=\"2\" graph_types=\"4 3  2\"/><Cell index=\"7\" graph_types=\"2\"/>"
         "<Cell index=\"1\" graph_types=\"\"/></VovaroCells></S>")));
     EXPECT_FALSE(again.HasCell(0));
     EXPECT_FALSE(again.HasCell(1));
     EXPECT_EQ(TypeOf(again.GetLayerObject(2)), 4);
     EXPECT_EQ(again.DamageTile(2) + again.DamageTile(2) + again.DamageTile(2) + again.DamageTile(2), 3);
-    EXPECT_NE(NewLog().find("Puzzle cell 7 skipped"), std::string::npos);
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("the saved puzzle cell 1's index 7 is not 0 to 2; the cell is left out."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the saved puzzle cell 2's index 1 has no layers in its graph_types"), std::string::npos) << log;
 }
 
 TEST_F(TilesFieldTest, FailedChecks) {

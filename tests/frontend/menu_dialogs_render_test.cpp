@@ -1,8 +1,9 @@
 // Every front-end dialog of the shipped Settings\Dialogs.xml and the shipped
 // splash screens drawn through the real render device: on the read-back frame
 // each panel shows its gold rim, each button its rim and caption, each bar and
-// box its skin, each label its text; the episode and tab captions keep clear of
-// their buttons' rims; the splashes fade over their background colours.
+// box its skin, each label its text; every caption of a button, page tab or
+// check box of any dialog keeps clear of its rim, centred, and the help and
+// credits texts fit their pages; the splashes fade over their background colours.
 // Screenshots go to the pictures' folder "menu" (in the test's
 // temporary folder, or under VOVARO_SHOTS_DIR to keep them).
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "frontend/splash_screens.h"
 #include "gui/menu_button.h"
 #include "gui/menu_check_box.h"
+#include "gui/menu_image.h"
 #include "gui/menu_label.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
@@ -235,21 +237,40 @@ constexpr int kDrawnLevels = 8;
 // letter's shadow and a rounding of the caption's half-pixel centre does not
 // close the gap.
 constexpr int kCaptionMargin = 2;
+// How much the clear glass left and right of a caption's letters may differ:
+// one pixel for the parity of the glass's width less the letters', and one on
+// each side for an edge column that the linear filter draws at part strength
+// (a caption's centre falls on half pixels), which the level threshold counts
+// or not. The letters' middle then lies within 1.5 pixels of the glass's
+// middle, which no one sees; the font's centring alone, which counts the
+// spacing after the last letter, leaves differences of 3 to 5.
+constexpr int kCentring = 3;
+
+// Pixels a drawing covers, inclusive.
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+    std::string Span() const {
+        return "x " + std::to_string(left) + ".." + std::to_string(right) + ", y " + std::to_string(top) + ".." +
+               std::to_string(bottom);
+    }
+};
 
 class CaptionFitTest : public MenuDialogsRenderTest {
 protected:
-    struct Box {
-        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive pixels
-        bool Empty() const { return right < left; }
-    };
-    // The pixels that changed between two frames.
-    Box Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) const {
+    // The pixels that changed between two frames; with `lighter`, only those
+    // that grew lighter (a white caption's letters, not their dark outline
+    // and shadow).
+    Box Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, bool lighter = false) const {
         Box box;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x) {
                 const uint32_t a = At(before, x, y), c = At(after, x, y);
-                if (std::max({std::abs(R(a) - R(c)), std::abs(G(a) - G(c)), std::abs(B(a) - B(c))}) < kDrawnLevels)
-                    continue;
+                const bool drawn =
+                    lighter ? (R(c) + G(c) + B(c)) - (R(a) + G(a) + B(a)) >= 3 * kDrawnLevels
+                            : std::max({std::abs(R(a) - R(c)), std::abs(G(a) - G(c)), std::abs(B(a) - B(c))}) >=
+                                  kDrawnLevels;
+                if (!drawn) continue;
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);
                 box.top = std::min(box.top, y);
@@ -257,78 +278,199 @@ protected:
             }
         return box;
     }
-    // The button (already drawn once, so its caption is laid out) drawn three
-    // times: its frame; the frame and its picture; all with the caption. What
-    // the caption adds, its outline, descenders and shadow included, keeps
-    // the margin from the rim's inner edge and from the picture on its left.
-    void ExpectCaptionClearOfRim(CMenuButton& button) {
+    // What `draw` adds to the frame that `under` draws, and where it lightens it.
+    std::pair<Box, Box> Added(const std::function<void()>& under, const std::function<void()>& draw) {
+        Frame(under, kBackground);
+        const auto before = ReadBack();
+        Frame([&] { under(); draw(); }, kBackground);
+        const auto after = ReadBack();
+        return {Changed(before, after), Changed(before, after, true)};
+    }
+    // The right edge of the dialog's images that lie on a button, by their
+    // rectangles (a tool's slot: the icons in it vary); -1 when none does.
+    static int ImagesRight(const CBaseDialog& d, const CMenuButton& button) {
+        int right = -1;
+        for (size_t i = 0; i < d.GetControlCount(); ++i) {
+            const CBaseControl* image = dynamic_cast<const CMenuImage*>(d.GetControl(i));
+            if (image && image->GetX() >= button.GetX() && image->GetY() >= button.GetY() &&
+                image->GetX() + image->GetWidth() <= button.GetX() + button.GetWidth() &&
+                image->GetY() + image->GetHeight() <= button.GetY() + button.GetHeight())
+                right = std::max(right, static_cast<int>(image->GetX() + image->GetWidth()) - 1);
+        }
+        return right;
+    }
+    // The caption of a button (already drawn once, so its caption is laid out)
+    // over its frame and glyph: what it adds, its outline, descenders and
+    // shadow included, keeps the margin from the rim's inner edge and from the
+    // pictures on its left (the glyph as drawn, images up to `images_right`),
+    // and its letters (the pixels it lightens: not the dark outline, nor the
+    // shadow that falls to one side) stand in the middle of the glass between.
+    void ExpectCaptionFits(CMenuButton& button, int images_right = -1) {
         const auto frame = [&] { button.GetFrameRenderer()->Render(); };
         const auto glyph = [&] {
-            frame();
             if (button.HasGlyph()) button.GetCurrentGlyph()->Render();
         };
-        Frame(frame, kBackground);
-        const auto framed = ReadBack();
-        Frame(glyph, kBackground);
-        const auto pictured = ReadBack();
-        Frame([&] { glyph(); button.GetCaptionText().Render(); }, kBackground);
-        const Box picture = Changed(framed, pictured);
-        const Box caption = Changed(pictured, ReadBack());
+        const auto pictured = [&] { frame(); glyph(); };
+        const Box picture = Added(frame, glyph).first;
+        const auto [caption, letters] = Added(pictured, [&] { button.GetCaptionText().Render(); });
         const Rim rim = MeasureRim(button.GetKind().skin);
         ASSERT_GT(rim.left, 0);
         ASSERT_FALSE(caption.Empty()) << button.GetCaption();
         const int l = static_cast<int>(button.GetX()), t = static_cast<int>(button.GetY());
         const int r = l + static_cast<int>(button.GetWidth()) - 1, b = t + static_cast<int>(button.GetHeight()) - 1;
-        // The first and last clear pixels inside the rim, right of the picture.
-        const int room_left = picture.Empty() ? l + rim.left : std::max(l + rim.left, picture.right + 1);
-        const std::pair<const char*, int> gaps[] = {{"left", caption.left - room_left},
-                                                    {"top", caption.top - (t + rim.top)},
-                                                    {"right", (r - rim.right) - caption.right},
-                                                    {"bottom", (b - rim.bottom) - caption.bottom}};
+        // The first and last clear pixels inside the rim, right of the pictures.
+        const Box room {std::max({l + rim.left, picture.right + 1, images_right + 1}), t + rim.top, r - rim.right,
+                        b - rim.bottom};
+        const std::string where = "caption drawn over " + caption.Span() + ", letters over " + letters.Span() +
+                                  "; clear inside the rim: " + room.Span();
+        const std::pair<const char*, int> gaps[] = {{"left", caption.left - room.left},
+                                                    {"top", caption.top - room.top},
+                                                    {"right", room.right - caption.right},
+                                                    {"bottom", room.bottom - caption.bottom}};
         for (const auto& [side, gap] : gaps)
-            EXPECT_GE(gap, kCaptionMargin) << button.GetCaption() << ": " << side << " gap; caption drawn over x "
-                                           << caption.left << ".." << caption.right << ", y " << caption.top << ".."
-                                           << caption.bottom << "; clear inside the rim: x " << room_left << ".."
-                                           << r - rim.right << ", y " << t + rim.top << ".." << b - rim.bottom;
+            EXPECT_GE(gap, kCaptionMargin) << button.GetCaption() << ": " << side << " gap; " << where;
+        EXPECT_LE(std::abs((letters.left - room.left) - (room.right - letters.right)), kCentring)
+            << button.GetCaption() << ": off-centre; " << where;
+        ++checked;
     }
+    // A check box's caption stands right of its box (left-aligned, so there is
+    // no middle to keep): it keeps the margin from the box, ends inside the
+    // control (the part that takes the click) and inside the glass of the
+    // panel around it.
+    void ExpectCheckBoxCaptionFits(const CMenuCheckBox& check, const Box& glass) {
+        C2DObject* box_sprite = check.GetBox();
+        ASSERT_NE(box_sprite, nullptr);
+        const Box box = Added([] {}, [&] { box_sprite->Render(); }).first;
+        const CVector2 at = check.GetCaptionPosition();
+        const Box caption = Added([&] { box_sprite->Render(); },
+                                  [&] { CFontKeeper::Instance().PrintLabel(at.x, at.y, check.GetCaption()); }).first;
+        ASSERT_FALSE(caption.Empty()) << check.GetCaption();
+        const int right = std::min(static_cast<int>(check.GetX() + check.GetWidth()) - 1, glass.right);
+        const std::string where = "caption drawn over " + caption.Span() + ", the box over " + box.Span() +
+                                  ", the glass " + glass.Span();
+        EXPECT_GE(caption.left - box.right - 1, kCaptionMargin) << check.GetCaption() << ": " << where;
+        EXPECT_GE(right - caption.right, kCaptionMargin) << check.GetCaption() << ": " << where;
+        EXPECT_GE(caption.top - glass.top, kCaptionMargin) << check.GetCaption() << ": " << where;
+        EXPECT_GE(glass.bottom - caption.bottom, kCaptionMargin) << check.GetCaption() << ": " << where;
+        ++checked;
+    }
+    int checked = 0;
 };
 
-// The captions of the selector's episode buttons and of the page tabs (the
-// game-complete panel's, and the help and credits panels' of the same kind)
-// in every shipped language: the German names are the longer ones, and the
-// tab labels have descenders.
-TEST_F(CaptionFitTest, EpisodeAndTabCaptionsKeepClearOfTheirRimsInEveryLanguage) {
-    CXMLFile episodes("Levels\\Episodes.xml");
-    const int episode_count = episodes.SelectNodes("//Episodes/Episode").GetLength();
-    ASSERT_GT(episode_count, 0);
-    ASSERT_TRUE(store.AddPlayer("ANN"));
-    for (int e = 0; e < episode_count; ++e) store.UpdateEpisodeAvailability(0, e, 1);
+// Every dialog and panel of the data files that holds controls: the menu's,
+// the selector's and the game scene's dialogs, the hint bubbles and the
+// trophy room.
+struct DialogSource {
+    const char* file;
+    const char* nodes;
+};
+constexpr DialogSource kDialogSources[] = {{"Settings\\Dialogs.xml", "//Dialogs/*"},
+                                           {"Settings\\Hints.xml", "//Hints/Hint"},
+                                           {"Settings\\Artefact.xml", "//Base/TrophyRoom"}};
+
+// The glass inside the rim of the panel that a control lies on (the whole screen when none).
+Box PanelGlass(const CBaseDialog& d, const CBaseControl& c) {
+    Box glass {0, 0, 799, 599};
+    for (size_t i = 0; i < d.GetControlCount(); ++i) {
+        const auto* panel = dynamic_cast<const CMenuPanel*>(d.GetControl(i));
+        if (!panel || c.GetX() < panel->GetX() || c.GetY() < panel->GetY() ||
+            c.GetX() + c.GetWidth() > panel->GetX() + panel->GetWidth() ||
+            c.GetY() + c.GetHeight() > panel->GetY() + panel->GetHeight())
+            continue;
+        const CFloatRect inner = panel->GetInnerRect();
+        glass = {static_cast<int>(inner.left), static_cast<int>(inner.top), static_cast<int>(inner.right) - 1,
+                 static_cast<int>(inner.bottom) - 1};
+    }
+    return glass;
+}
+
+// The captions of every button (the selector's episode names beside their
+// pictures, the tool names beside their icons), every page tab and every check
+// box of every dialog, in every shipped language: the German texts are the
+// longer ones, and the tab labels have descenders. Buttons that only some
+// states show are drawn too.
+TEST_F(CaptionFitTest, EveryButtonTabAndCheckBoxCaptionKeepsClearOfItsRimInEveryLanguage) {
     CXMLFile languages("Settings\\Languages.xml");
     const int language_count = languages.SelectNodes("//Languages/Language").GetLength();
     ASSERT_EQ(language_count, CFontKeeper::Instance().GetLanguageCount());
-    scene_test::FakeTrophyRoom room;
     for (int language = 0; language < language_count; ++language) {
         SelectLanguage(language);
         SCOPED_TRACE(CFontKeeper::Instance().GetLanguageName(language));
-        CSelectionDialog selector(room, &store);
-        selector.Load(DialogNode("ArcadeDialog"));
-        selector.Refresh(true);
-        Frame([&] { selector.Draw(false); }, kBackground);
-        for (int e = 0; e < episode_count; ++e) {
-            auto* button = Control<CMenuButton>(selector, "ID_MIS_IMAGE_" + std::to_string(e));
-            ASSERT_NE(button, nullptr) << e;
-            ASSERT_EQ(button->GetCaption(), "mission_" + std::to_string(e));
-            ExpectCaptionClearOfRim(*button);
+        for (const DialogSource& source : kDialogSources) {
+            CXMLFile file(source.file);
+            const CXMLNodeList nodes = file.SelectNodes(source.nodes);
+            ASSERT_GT(nodes.GetLength(), 0) << source.file;
+            for (int n = 0; n < nodes.GetLength(); ++n) {
+                const CXMLNode node = nodes.GetItem(n);
+                SCOPED_TRACE(std::string(source.file) + " " + node.GetName() + " " + node.GetAttribute("id", ""));
+                CBaseDialog d;
+                d.Load(node);
+                for (size_t i = 0; i < d.GetControlCount(); ++i) d.GetControl(i)->SetVisible(true);
+                Frame([&] { d.Draw(true); }, kBackground);
+                for (size_t i = 0; i < d.GetControlCount(); ++i) {
+                    CBaseControl* c = d.GetControl(i);
+                    SCOPED_TRACE(c->GetId());
+                    if (auto* button = dynamic_cast<CMenuButton*>(c); button && button->HasCaption()) {
+                        ExpectCaptionFits(*button, ImagesRight(d, *button));
+                    } else if (auto* pages = dynamic_cast<CMenuPageControl*>(c)) {
+                        for (uint32_t p = 0; p < pages->GetPageCount(); ++p)
+                            if (CMenuButton* tab = pages->GetPageAt(p).button.get())
+                                ExpectCaptionFits(*tab);
+                    } else if (auto* check = dynamic_cast<CMenuCheckBox*>(c)) {
+                        ExpectCheckBoxCaptionFits(*check, PanelGlass(d, *check));
+                    }
+                }
+            }
         }
-        for (const char* node : {"GameCompleteDialog", "HelpDialog", "CreditsDialog"}) {
-            SCOPED_TRACE(node);
+    }
+    // Some 70 captions a language: a walk that finds none checks nothing.
+    EXPECT_GT(checked, 60 * language_count);
+}
+
+// Every text of the help and credits pages, in every shipped language, stays
+// inside its page and clear of the page's pictures, of the other texts and of
+// the tabs: each drawn alone, its outline and shadow included.
+TEST_F(CaptionFitTest, HelpAndCreditsTextsFitTheirPagesInEveryLanguage) {
+    for (int language = 0; language < CFontKeeper::Instance().GetLanguageCount(); ++language) {
+        SelectLanguage(language);
+        SCOPED_TRACE(CFontKeeper::Instance().GetLanguageName(language));
+        for (const char* node : {"HelpDialog", "CreditsDialog"}) {
             CBaseDialog d;
             d.Load(DialogNode(node));
-            Frame([&] { d.Draw(false); }, kBackground);
             auto* pages = Control<CMenuPageControl>(d, "ID_PAGES");
             ASSERT_NE(pages, nullptr);
-            ASSERT_GT(pages->GetPageCount(), 1u);
-            for (uint32_t p = 0; p < pages->GetPageCount(); ++p) ExpectCaptionClearOfRim(*pages->GetPageAt(p).button);
+            Frame([&] { d.Draw(true); }, kBackground);
+            const Box page_area {static_cast<int>(pages->GetX()), static_cast<int>(pages->GetY()),
+                                 static_cast<int>(pages->GetX() + pages->GetWidth()) - 1,
+                                 static_cast<int>(pages->GetY() + pages->GetHeight()) - 1};
+            std::vector<std::pair<std::string, Box>> tabs;
+            for (uint32_t p = 0; p < pages->GetPageCount(); ++p) {
+                CMenuButton& tab = *pages->GetPageAt(p).button;
+                tabs.emplace_back("tab " + tab.GetCaption(), Added([] {}, [&] { tab.Draw(true); }).first);
+            }
+            for (uint32_t p = 0; p < pages->GetPageCount(); ++p) {
+                SCOPED_TRACE(std::string(node) + " page " + std::to_string(p));
+                CBaseDialog& page = *pages->GetPageAt(p).dialog;
+                std::vector<std::pair<std::string, Box>> drawn = tabs;
+                for (size_t i = 0; i < page.GetControlCount(); ++i) {
+                    CBaseControl* c = page.GetControl(i);
+                    drawn.emplace_back(c->GetId(), Added([] {}, [&] { c->Draw(true); }).first);
+                }
+                for (size_t i = tabs.size(); i < drawn.size(); ++i) {
+                    const auto& [id, box] = drawn[i];
+                    ASSERT_FALSE(box.Empty()) << id;
+                    EXPECT_TRUE(box.left >= page_area.left && box.right <= page_area.right &&
+                                box.top >= page_area.top && box.bottom <= page_area.bottom)
+                        << id << " drawn over " << box.Span() << "; the page: " << page_area.Span();
+                    for (size_t j = 0; j < i; ++j) {
+                        const auto& [other_id, other] = drawn[j];
+                        const bool apart = box.right < other.left || other.right < box.left ||
+                                           box.bottom < other.top || other.bottom < box.top;
+                        EXPECT_TRUE(apart) << id << " (" << box.Span() << ") runs into " << other_id << " ("
+                                           << other.Span() << ")";
+                    }
+                }
+            }
         }
     }
 }

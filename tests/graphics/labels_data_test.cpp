@@ -247,6 +247,23 @@ TEST(LabelsData, TheBirdsHelpAndTheTipSayWhatAHammerStrikeDoes) {
     }
 }
 
+// The mixer does two things: a mixer ball that goes off in a line gives the
+// balls new colours, and a mixer comes by itself when no move is left. Its help
+// line says both.
+TEST(LabelsData, TheMixerHelpSaysWhatALineWithAMixerDoesAndThatOneComesWhenNoMoveIsLeft) {
+    const std::map<std::string, std::vector<std::string>> words = {
+        {"English", {"mixer", "line", "colour", "no move"}}, {"German", {"mischer", "reihe", "neu", "kein zug"}}};
+    for (const Language& lang : Languages()) {
+        SCOPED_TRACE(lang.name);
+        ASSERT_TRUE(words.count(lang.name));
+        const auto labels = LoadLabels(lang.labels_file);
+        ASSERT_TRUE(labels.count("Help_Mixer"));
+        const std::string text = Plain(labels.at("Help_Mixer"));
+        for (const std::string& word : words.at(lang.name))
+            EXPECT_NE(text.find(word), std::string::npos) << "\"" << word << "\" missing: " << text;
+    }
+}
+
 // The blank-separated words of a plain text.
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> out;

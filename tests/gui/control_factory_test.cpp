@@ -104,7 +104,8 @@ TEST_F(ControlFactoryTest, ShippedKindsFitTheirControls) {
     EXPECT_TRUE(GetPageControlKind().has_page_buttons);
     EXPECT_EQ(GetPageControlKind().button_width, 140);
     EXPECT_EQ(GetPageControlKind().button_height, 40);
-    EXPECT_EQ(GetPageControlKind().caption_dis_y, 3);
+    EXPECT_EQ(GetPageControlKind().caption_dis_x, 68);
+    EXPECT_EQ(GetPageControlKind().caption_dis_y, 18);
     // Every texture a kind names is in the data tree.
     for (const char* file : {"Textures/GUI/button.png", "Textures/GUI/panel.png", "Textures/GUI/checkbox.png",
                              "Textures/GUI/trackbar.png", "Textures/GUI/progressbar.png", "Textures/Common/square.tga"})

@@ -12,8 +12,9 @@ using namespace gui_test;
 
 namespace {
 
-// The shipped kind: page buttons 140x40, captioned by the "Page_" labels
-// printed 3 pixels below their top-left corner.
+// The shipped kind: page buttons 140x40, captioned by the centred "Page_"
+// labels printed about a point 68 pixels right of and 18 below their top-left
+// corner.
 const char* kPages = R"(<Control type="PAGECONTROL" id="PC" left="100" top="50" width="600" height="400">
   <Page caption="Page_Rules"><Control type="BUTTON" id="B0" left="150" top="200" width="100" height="40"/></Page>
   <Page caption="Page_Bonuses"><Control type="BUTTON" id="B1" left="150" top="200" width="100" height="40"/></Page>
@@ -44,8 +45,8 @@ TEST_F(PageControlTest, PageButtonsStandInARowAndSwitchPages) {
         EXPECT_EQ(b->GetWidth(), 140);
         EXPECT_EQ(b->GetHeight(), 40);
         EXPECT_EQ(b->GetCaption(), std::string(captions[i]));
-        EXPECT_EQ(b->GetCaptionOffset().x, 0);
-        EXPECT_EQ(b->GetCaptionOffset().y, 3);
+        EXPECT_EQ(b->GetCaptionOffset().x, 68);
+        EXPECT_EQ(b->GetCaptionOffset().y, 18);
     }
     Click(*pages, 260 + 70, 50 + 20);
     EXPECT_EQ(pages->GetPage(), 1u);
