@@ -1,0 +1,332 @@
+// A real stored game (episode 3, level 5, left through the pause menu) with
+// one whole-number attribute damaged at a time, resumed as Play, Continue
+// resumes it and played on to the level's win with the debug key. Whatever
+// the damage, the resume keeps the board or refuses it with a line that names
+// the attribute, no value changes without such a line, and the won level's
+// figures stay sound (under the sanitizers: nothing overflows).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/data_test_support.h"
+#include "engine/xml_file.h"
+#include "engine/xml_node.h"
+#include "engine/xml_node_list.h"
+#include "field/field_globals.h"
+#include "frontend/brakmoor.h"
+#include "game/c3d_game.h"
+#include "game/hints_manager.h"
+#include "menu_test_support.h"
+#include "platform/messages.h"
+#include "profiles/app_params.h"
+#include "profiles/game_start_request.h"
+
+namespace {
+
+const char* const kFixture = "/tests/fuzz/corpus/saved_game/episode3_level5_left.xml";
+constexpr int kEpisode = 2;
+constexpr int kLevel = 4;
+
+// The values every attribute is given in turn.
+const std::vector<std::string> kDamage = {"-1", "0", "2147483647", "2147483648", "99999999999", "abc", ""};
+
+// One attribute of one element of the stored game. `key` names the attribute
+// that tells the element apart among its siblings (empty for single ones);
+// `places` marks a value that places things, which may cost the board.
+struct Target {
+    std::string element;  // XPath below "Suspended"
+    std::string key;
+    std::string attribute;
+    bool places;
+};
+
+// The stored game as the test damages it: the real save, with the attributes
+// the game writes only in other moments (a swap under way, a won level's
+// figures) added so that they are swept too.
+std::string BaseText() {
+    const std::string text = data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kFixture);
+    CXMLFile xml;
+    xml.Parse(text);
+    CXMLNode field = xml.SelectSingleNode("//Suspended/GameField");
+    // Two resting plain balls side by side in the bottom row.
+    field.SetAttribute("swap_from", "73");
+    field.SetAttribute("swap_to", "74");
+    field.SetAttribute("swap_back", "0");
+    std::vector<uint8_t> out;
+    xml.GetXML(out);
+    return {out.begin(), out.end()};
+}
+
+const std::vector<Target>& Targets() {
+    static const std::vector<Target> targets = [] {
+        std::vector<Target> t;
+        for (const char* a : {"episode", "level", "hiscore_id", "time_bonus", "level_score"})
+            t.push_back({"GameState", "", a, true});
+        for (const char* a : {"score", "lives"}) t.push_back({"GameState", "", a, false});
+        for (const char* a : {"level_is_starting", "level_timer", "level_score", "num_fragments_at_the_level",
+                              "num_fragments_fallen", "kill_vovaro_cell", "stage", "show_begin_episode", "swap_back"})
+            t.push_back({"GameField", "", a, false});
+        for (const char* a : {"swap_from", "swap_to"}) t.push_back({"GameField", "", a, true});
+        for (const char* type : {"1", "2", "3"}) {
+            const std::string credit = std::string("GameField/ResCredit[@type='") + type + "']";
+            t.push_back({credit, "type", "type", true});
+            t.push_back({credit, "type", "amount", false});
+        }
+        t.push_back({"VovaroCells/Cell[@index='46']", "index", "index", true});
+        t.push_back({"VovaroCells/Cell[@index='46']", "index", "graph_types", true});
+        // A plain ball, a locked one and a bonus ball.
+        for (const char* cell : {"17", "57", "65"}) {
+            const std::string ball = std::string("BallsField/Ball[@cell_index='") + cell + "']";
+            for (const char* a : {"cell_index", "graph_type", "lock_solidity"}) t.push_back({ball, "cell_index", a, true});
+            for (const char* a : {"existence_time", "state"}) t.push_back({ball, "cell_index", a, false});
+        }
+        t.push_back({"BallsField/Ball[@cell_index='65']", "cell_index", "prev_graph_type", true});
+        t.push_back({"Birds/Bird[@cell_index='3']", "cell_index", "cell_index", true});
+        t.push_back({"Birds/Bird[@cell_index='3']", "cell_index", "state", false});
+        t.push_back({"Artefact", "", "active_artefact", true});
+        t.push_back({"Artefact", "", "fragment", false});
+        t.push_back({"Artefact", "", "show", false});
+        return t;
+    }();
+    return targets;
+}
+
+std::string Damaged(const std::string& base, const Target& target, const std::string& value) {
+    CXMLFile xml;
+    xml.Parse(base);
+    CXMLNode node = xml.SelectSingleNode("//Suspended/" + target.element);
+    EXPECT_TRUE(node.IsValid()) << target.element;
+    node.SetAttribute(target.attribute, value);
+    std::vector<uint8_t> out;
+    xml.GetXML(out);
+    return {out.begin(), out.end()};
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The log's messages of damage (errors and failed checks), without their markup.
+std::vector<std::string> Complaints(const std::string& log) {
+    static const std::regex markup("<[^>]*>");
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find("</Table>", at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = std::regex_replace(log.substr(at, end - at), markup, "");
+        if (line.find("Error") != std::string::npos || line.find("failed") != std::string::npos) lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool Names(const std::vector<std::string>& complaints, const std::string& attribute) {
+    const std::regex word("\\b" + attribute + "\\b");
+    for (const std::string& line : complaints)
+        if (std::regex_search(line, word)) return true;
+    return false;
+}
+
+// The text as a whole number of 32 bits, if it is one as the game writes it.
+std::optional<int> AsInt(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The pieces of the board: balls as (cell, kind), puzzle cells as (cell, layers).
+using Board = std::pair<std::set<std::pair<int, int>>, std::set<std::pair<int, std::string>>>;
+
+Board BoardOf(const std::string& text) {
+    CXMLFile xml;
+    xml.Parse(text);
+    Board board;
+    const CXMLNodeList balls = xml.SelectNodes("//Suspended/BallsField/Ball");
+    for (int i = 0; i < balls.GetLength(); ++i)
+        board.first.emplace(balls.GetItem(i).GetAttributeInt("cell_index", -1),
+                            balls.GetItem(i).GetAttributeInt("graph_type", -1));
+    const CXMLNodeList cells = xml.SelectNodes("//Suspended/VovaroCells/Cell");
+    for (int i = 0; i < cells.GetLength(); ++i)
+        board.second.emplace(cells.GetItem(i).GetAttributeInt("index", -1), cells.GetItem(i).GetAttribute("graph_types", ""));
+    return board;
+}
+
+// How many pieces of `a` are not in `b`.
+template <class Set>
+size_t Missing(const Set& a, const Set& b) {
+    size_t n = 0;
+    for (const auto& piece : a) n += b.count(piece) == 0 ? 1 : 0;
+    return n;
+}
+
+// The board came back but for the damaged piece (one ball or one cell).
+bool BoardKept(const std::string& before, const std::string& after) {
+    const Board a = BoardOf(before), b = BoardOf(after);
+    return Missing(a.first, b.first) + Missing(a.second, b.second) <= 1;
+}
+
+// The attribute as the resumed game stores it again, for the element the
+// damaged text names (found by its key's value as damaged).
+std::optional<std::string> StoredAgain(const std::string& stored, const Target& target, const std::string& value,
+                                       const std::string& base) {
+    CXMLFile xml;
+    xml.Parse(stored);
+    std::string path = target.element;
+    if (!target.key.empty()) {
+        // The element is found by its key, which the damage may have changed.
+        CXMLFile original;
+        original.Parse(base);
+        std::string key_value = original.SelectSingleNode("//Suspended/" + target.element).GetAttribute(target.key, "");
+        if (target.attribute == target.key) key_value = value;
+        path = path.substr(0, path.find('[')) + "[@" + target.key + "='" + key_value + "']";
+    }
+    const CXMLNode node = xml.SelectSingleNode("//Suspended/" + path);
+    if (!node.IsValid() || !node.SelectSingleNode("@" + target.attribute).IsValid()) return std::nullopt;
+    return node.GetAttribute(target.attribute, "");
+}
+
+class SavedGameSweepTest : public menu_test::MenuTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(InitFieldGlobals());
+        g_profiles.OpenProfiles();
+        ASSERT_TRUE(g_profiles.AddPlayer("Tester"));
+        player_ = g_profiles.GetActivePlayer();
+        std::vector<int32_t> hints;
+        CHintsManager::Instance().CollectUnshownHints(player_, hints);
+        for (int32_t id : hints) g_profiles.SetHintShown(player_, id, true);
+        g_AppParams.keys = 1;  // F9 wins the level
+    }
+    void TearDown() override {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        g_AppParams.keys = 0;
+        g_GameStartRequest = GameStartRequest {};
+        MenuTest::TearDown();
+    }
+
+    c3DGame& game() { return *g_Game.Get(); }
+
+    void Step() {
+        plat::Message msg;
+        while (window()->PeekMessage(&msg))
+            if (msg.message == plat::WM_KEYDOWN) app_->OnKeyDown(static_cast<uint16_t>(msg.wParam & 0xFFFF));
+        ASSERT_TRUE(app_->Update());
+        Frame([&] { app_->Render(); });
+    }
+    void Press(int vk) {
+        window()->InjectKey(vk, true);
+        Step();
+        window()->InjectKey(vk, false);
+        Step();
+    }
+
+    // Play, Continue: the stored game resumed into the game scene.
+    void Resume(const std::string& text) {
+        app_.reset();
+        g_Game.Reset();
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, Bytes(text)));
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = kEpisode;
+        g_GameStartRequest.level = kLevel;
+        g_GameStartRequest.mode = 1;
+        app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
+        app_->Init();
+    }
+
+    // One damaged stored game, from the resume to the won level's figures.
+    void Sweep(const std::string& base, const Target& target, const std::string& value) {
+        const std::string text = Damaged(base, target, value);
+        const size_t mark = data_test::ReadLog().size();
+        ASSERT_NO_FATAL_FAILURE(Resume(text));
+        const std::string log = data_test::ReadLog().substr(mark);
+        const bool named = Names(Complaints(log), target.attribute);
+        const bool playing = game().IsActive() && game().GetEpisodeNumber() >= 0;
+        std::vector<uint8_t> stored;
+        const bool has_stored = g_profiles.GetPlayerSuspendedGame(player_, stored) && !stored.empty();
+        const std::string again(stored.begin(), stored.end());
+
+        // The board stays, or its loss names the attribute.
+        const bool kept = has_stored && BoardKept(text, again);
+        if (!target.places) {
+            EXPECT_TRUE(kept) << "a figure cost the board";
+        }
+        EXPECT_TRUE(kept || named) << "the board was lost without a line naming it";
+
+        // A value the game does not keep as written leaves a line.
+        const std::optional<int> written = AsInt(value);
+        const std::optional<std::string> read = has_stored ? StoredAgain(again, target, value, base) : std::nullopt;
+        const bool same = written && read && AsInt(*read) == written;
+        EXPECT_TRUE(same || named) << "stored again as " << (read ? "\"" + *read + "\"" : std::string("nothing"))
+                                   << " without a line naming it";
+
+        // Played on and won: the figures stay sound.
+        if (!playing || game().GetState() == gsNextLevel) return;
+        for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(Step());
+        const int32_t score = game().GetScore();
+        Press(plat::VK_F1 + 8);
+        if (game().GetState() != gsNextLevel) return;  // a life lost or the level ended on its own
+        std::vector<uint8_t> figures;
+        ASSERT_TRUE(game().SerializeState(figures));
+        CXMLFile xml;
+        xml.Parse(figures);
+        const CXMLNode state = xml.SelectSingleNode("//Suspended/GameState");
+        EXPECT_GE(state.GetAttributeInt("time_bonus", 0), 0);
+        EXPECT_GE(state.GetAttributeInt("level_score", 0), 0);
+        EXPECT_GE(game().GetScore(), score) << "the win took points away";
+        int32_t best = 0;
+        if (g_profiles.GetLevelTime(static_cast<int32_t>(player_), game().GetEpisodeNumber(),
+                                    game().GetLevelNumber(), best)) {
+            EXPECT_GE(best, 0) << "a best time below 0 was stored";
+        }
+    }
+
+    uint32_t player_ = 0;
+    std::unique_ptr<CBrakmoor> app_;
+};
+
+TEST_P(SavedGameSweepTest, ADamagedAttributeKeepsTheBoardOrSaysWhy) {
+    const Target& target = Targets()[GetParam()];
+    const std::string base = BaseText();
+    ASSERT_TRUE(CXMLFile().Parse(base));
+    for (const std::string& value : kDamage) {
+        SCOPED_TRACE(target.element + " " + target.attribute + "=\"" + value + "\"");
+        ASSERT_NO_FATAL_FAILURE(Sweep(base, target, value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAttribute, SavedGameSweepTest, ::testing::Range<size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             const Target& t = Targets()[info.param];
+                             std::string name = t.element.substr(0, t.element.find('[')) + "_" + t.attribute + "_" +
+                                                std::to_string(info.param);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The sound stored game itself resumes with its board and no line of damage.
+TEST_F(SavedGameSweepTest, TheSoundStoredGameResumesWholeAndQuiet) {
+    const std::string base = BaseText();
+    const size_t mark = data_test::ReadLog().size();
+    ASSERT_NO_FATAL_FAILURE(Resume(base));
+    const std::string log = data_test::ReadLog().substr(mark);
+    for (const std::string& line : Complaints(log))
+        EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended", std::regex::icase))) << line;
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(g_profiles.GetPlayerSuspendedGame(player_, stored));
+    EXPECT_EQ(BoardOf(std::string(stored.begin(), stored.end())), BoardOf(base));
+    EXPECT_EQ(game().GetEpisodeNumber(), kEpisode);
+    EXPECT_EQ(game().GetLevelNumber(), kLevel);
+}
+
+}  // namespace
