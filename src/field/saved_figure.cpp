@@ -135,3 +135,9 @@ SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, co
     values = std::move(read);
     return SavedRead::kSound;
 }
+
+std::optional<int> PeekSavedInt(const CXMLNode& element, const char* name) {
+    const Judged judged = Judge(element, name, INT_MIN, INT_MAX);
+    if (judged.read != SavedRead::kSound) return std::nullopt;
+    return static_cast<int>(judged.number);
+}

@@ -8,6 +8,7 @@
 // owner and the attribute as the file writes it ("the saved ball 3's
 // cell_index ..."). A value that only counts is held; one that places things
 // is refused, and its caller leaves out what it would have placed.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,7 @@ SavedRead ReadSavedBool(const CXMLNode& element, const std::string& owner, const
 // not one is damage, which leaves `values` as they were.
 SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, const char* name,
                            std::vector<int>& values, const char* refusal);
+
+// The attribute as a sound whole number, or nothing, without a word either
+// way: for checks across elements, whose own readers report their damage.
+std::optional<int> PeekSavedInt(const CXMLNode& element, const char* name);

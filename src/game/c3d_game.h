@@ -34,6 +34,7 @@
 
 class CBackground;
 class CGameFlags;
+class CXMLNode;
 struct GameStateDesc;
 class ISceneField;
 namespace explosion {
@@ -129,6 +130,7 @@ public:
     bool DeserializeState(const std::vector<uint8_t>& data);
     // The same with the text's "GameState" already read into `state`.
     bool DeserializeState(const std::vector<uint8_t>& data, GameStateDesc state);
+    bool SavedArtefactFitsEpisode(const CXMLNode& root) const;
 
     // ---- input
     void ProcessFieldInput();
@@ -274,6 +276,8 @@ private:
     uint8_t _start_refused = 0;
     std::unique_ptr<CGameFlags> _level_start_flags;
     uint32_t _episode_count = 0;
+    // The artefact the running episode builds ("glove_base_id"), -1 before one is loaded.
+    int32_t _episode_artefact = -1;
     EpisodeDesc _episode;
     std::vector<int32_t> _pending_hints;
     // The game-over dialog has been shown; the episode-end fade has started.

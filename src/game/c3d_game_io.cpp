@@ -1,11 +1,14 @@
 // The suspended game: the saved-game text of the running game, stored in and
 // erased from the active player's record, and read back at a resume.
 
+#include <optional>
+
 #include "engine/fault_translation.h"
 #include "engine/logger.h"
 #include "engine/user_folder.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "field/saved_figure.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
 #include "game/scene_field.h"
@@ -104,11 +107,23 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     _game_var.score = state_desc.score;
     _hiscore_entry = state_desc.hiscore_id;
     // The field holds the level's points to the total set above.
-    const bool board_ok = _field->Deserialize(root);
+    const bool board_ok = SavedArtefactFitsEpisode(root) && _field->Deserialize(root);
     // A won level's figures only where the game was stored at its end; saves
     // from before the level's points were kept show the field's count.
     KeepWonLevelFigures(state_desc, board_ok && _field->IsAtLevelEnd());
     _time_bonus_paid = state_desc.time_bonus;
     _won_level_score = state_desc.level_score;
     return board_ok;
+}
+
+// A stored game builds its episode's artefact: one that names another belongs
+// to another episode (its episode or its artefact is damaged), and its board
+// is not restored in this one. A damaged artefact is the field's to report.
+bool c3DGame::SavedArtefactFitsEpisode(const CXMLNode& root) const {
+    const std::optional<int> saved = PeekSavedInt(root.SelectSingleNode("Artefact"), "active_artefact");
+    if (!saved || _episode_artefact < 0 || *saved == _episode_artefact) return true;
+    CLogger::Instance().Log(2, "Error: the saved game's episode %d builds the artefact %d, but its active_artefact is "
+                            "%d; the saved game's episode or its artefact is damaged.", _game_var.episode,
+                            _episode_artefact, *saved);
+    return false;
 }

@@ -69,7 +69,8 @@ bool c3DGame::LoadEpisode(int32_t episode, EpisodeDesc& desc) {
     }
     const CXMLNode element = episodes.GetItem(episode);
     // The episode's fragments build the artefact its "glove_base_id" names.
-    _field->SetActiveArtefact(element.GetAttributeInt("glove_base_id", episode));
+    _episode_artefact = element.GetAttributeInt("glove_base_id", episode);
+    _field->SetActiveArtefact(_episode_artefact);
     const int count = element.GetAttributeInt("level_count", 0);
     desc.LevelsCount = count > 0 ? static_cast<uint32_t>(count) : 0;
     for (uint32_t l = 0; l < desc.LevelsCount; ++l) {

@@ -45,6 +45,11 @@ struct Target {
     std::string key;
     std::string attribute;
     bool places;
+    // What a missing attribute stands for when the game writes the value back
+    // (a bonus ball's "no previous kind" is 0 or nothing), or, for a value the
+    // game reads but never restores (a ball's age starts afresh), nothing.
+    std::optional<std::string> absent = std::nullopt;
+    bool restored = true;
 };
 
 // The stored game as the test damages it: the real save, with the attributes
@@ -85,9 +90,10 @@ const std::vector<Target>& Targets() {
         for (const char* cell : {"17", "57", "65"}) {
             const std::string ball = std::string("BallsField/Ball[@cell_index='") + cell + "']";
             for (const char* a : {"cell_index", "graph_type", "lock_solidity"}) t.push_back({ball, "cell_index", a, true});
-            for (const char* a : {"existence_time", "state"}) t.push_back({ball, "cell_index", a, false});
+            t.push_back({ball, "cell_index", "state", false});
+            t.push_back({ball, "cell_index", "existence_time", false, std::nullopt, false});
         }
-        t.push_back({"BallsField/Ball[@cell_index='65']", "cell_index", "prev_graph_type", true});
+        t.push_back({"BallsField/Ball[@cell_index='65']", "cell_index", "prev_graph_type", true, "0"});
         t.push_back({"Birds/Bird[@cell_index='3']", "cell_index", "cell_index", true});
         t.push_back({"Birds/Bird[@cell_index='3']", "cell_index", "state", false});
         t.push_back({"Artefact", "", "active_artefact", true});
@@ -232,8 +238,11 @@ protected:
 
     // Play, Continue: the stored game resumed into the game scene.
     void Resume(const std::string& text) {
+        // A new run of the program: its field's globals (the trophy room among them) made anew.
         app_.reset();
         g_Game.Reset();
+        ShutdownFieldGlobals();
+        ASSERT_TRUE(InitFieldGlobals());
         ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, Bytes(text)));
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = kEpisode;
@@ -249,7 +258,10 @@ protected:
         const size_t mark = data_test::ReadLog().size();
         ASSERT_NO_FATAL_FAILURE(Resume(text));
         const std::string log = data_test::ReadLog().substr(mark);
-        const bool named = Names(Complaints(log), target.attribute);
+        const std::vector<std::string> complaints = Complaints(log);
+        const bool named = Names(complaints, target.attribute);
+        std::string said;
+        for (const std::string& line : complaints) said += "\n  " + line;
         const bool playing = game().IsActive() && game().GetEpisodeNumber() >= 0;
         std::vector<uint8_t> stored;
         const bool has_stored = g_profiles.GetPlayerSuspendedGame(player_, stored) && !stored.empty();
@@ -258,16 +270,18 @@ protected:
         // The board stays, or its loss names the attribute.
         const bool kept = has_stored && BoardKept(text, again);
         if (!target.places) {
-            EXPECT_TRUE(kept) << "a figure cost the board";
+            EXPECT_TRUE(kept) << "a figure cost the board" << said;
         }
-        EXPECT_TRUE(kept || named) << "the board was lost without a line naming it";
+        EXPECT_TRUE(kept || named) << "the board was lost without a line naming it" << said;
 
         // A value the game does not keep as written leaves a line.
         const std::optional<int> written = AsInt(value);
-        const std::optional<std::string> read = has_stored ? StoredAgain(again, target, value, base) : std::nullopt;
-        const bool same = written && read && AsInt(*read) == written;
+        std::optional<std::string> read = has_stored ? StoredAgain(again, target, value, base) : std::nullopt;
+        if (!read && has_stored && kept) read = target.absent;
+        // A value that is read but not restored is checked for its range only (never below 0).
+        const bool same = target.restored ? written && read && AsInt(*read) == written : written && *written >= 0;
         EXPECT_TRUE(same || named) << "stored again as " << (read ? "\"" + *read + "\"" : std::string("nothing"))
-                                   << " without a line naming it";
+                                   << " without a line naming it" << said;
 
         // Played on and won: the figures stay sound.
         if (!playing || game().GetState() == gsNextLevel) return;

@@ -904,5 +904,32 @@ TEST_F(SuspendedGameTest, ADamagedEntryInTheBestScoresMakesTheGameANewOne) {
     EXPECT_EQ(game->GetHiscoreEntry(), entry);
 }
 
+TEST_F(SuspendedGameTest, AStoredGameWhoseArtefactIsAnotherEpisodesKeepsNoBoardAndSaysSo) {
+    // Episode 0 builds the artefact 4 and episode 1 the artefact 7.
+    struct Case {
+        const char* artefact;
+        bool restored;
+    };
+    for (const Case c : {Case {"4", true}, Case {"7", false}, Case {"0", false}, Case {"abc", true}}) {
+        SCOPED_TRACE(c.artefact);
+        game->Destroy();
+        NewScene();
+        const std::string text =
+            std::string("<Suspended><GameState episode=\"0\" level=\"1\" score=\"50\" lives=\"2\"/>") +
+            "<Artefact active_artefact=\"" + c.artefact + "\" fragment=\"0\"/><GameField board=\"b\"/></Suspended>";
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
+        const size_t log_before = NewLog().size();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        // A damaged artefact is the field's to report; another episode's is refused here.
+        EXPECT_EQ(field->Count("Deserialize"), c.restored ? 1 : 0);
+        EXPECT_EQ(field->Count("RestartLevel"), c.restored ? 0 : 1);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_EQ(log.find("but its active_artefact is " + std::string(c.artefact)) != std::string::npos, !c.restored)
+            << log;
+        EXPECT_EQ(game->GetScore(), 50);
+        EXPECT_EQ(game->GetLives(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace game_test
