@@ -1,8 +1,6 @@
 #include "game/game_state_desc.h"
 
-#include <charconv>
 #include <exception>
-#include <string>
 
 #include "engine/logger.h"
 #include "engine/xml_file.h"
@@ -14,18 +12,11 @@ namespace {
 
 const char* const kOwner = "saved game";
 
-// INTERIM: a value that places things, read whole within 0..max; missing
-// gives `missing` in silence, damage gives `damaged` with a line naming it.
-int ReadSavedPlace(const CXMLNode& node, const char* name, int max, int missing, int damaged) {
-    if (!node.SelectSingleNode(std::string("@") + name).IsValid()) return missing;
-    const std::string text = node.GetAttribute(name, "");
-    long long value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && stop == text.data() + text.size() && !text.empty() && value >= 0 && value <= max)
-        return static_cast<int>(value);
-    CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" is not a whole number from 0 to %d; %d is used.", kOwner, name,
-                            text.c_str(), max, damaged);
-    return damaged;
+// A value that places things, within 0..max: missing gives `missing` in
+// silence, damage gives `damaged` (with the reader's line naming it).
+int ReadSavedPlace(const CXMLNode& node, const char* name, int max, int missing, int damaged, const char* refusal) {
+    int value = missing;
+    return ReadSavedInt(node, kOwner, name, 0, max, value, refusal) == SavedRead::kDamaged ? damaged : value;
 }
 
 }  // namespace
@@ -43,19 +34,23 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc) {
     const CXMLNode node = xml.SelectSingleNode("//Suspended/GameState");
     if (!node.IsValid()) return false;
     // Another level than the saved one never starts: a damaged one is none.
-    desc.episode = ReadSavedPlace(node, "episode", kMaxSavedLevelIndex, 0, -1);
-    desc.level = ReadSavedPlace(node, "level", kMaxSavedLevelIndex, 0, -1);
+    const char* const no_level = "the game names no level";
+    desc.episode = ReadSavedPlace(node, "episode", kMaxSavedLevelIndex, 0, -1, no_level);
+    desc.level = ReadSavedPlace(node, "level", kMaxSavedLevelIndex, 0, -1, no_level);
     // The score and the lives go on growing in play: a saved one is held to
     // 0..max, far enough below the integer limit for them to grow safely.
     desc.score = ReadSavedFigure(node, kOwner, "score", level_limits::kMaxSavedScore, 0);
     desc.lives = ReadSavedFigure(node, kOwner, "lives", level_limits::kMaxSavedLives, 0);
     // Another game's entry is never raised: a damaged one is none, and the
     // game makes its own.
-    desc.hiscore_id = ReadSavedPlace(node, "hiscore_id", INT32_MAX, -1, -1);
+    desc.hiscore_id =
+        ReadSavedPlace(node, "hiscore_id", INT32_MAX, -1, -1, "the game makes a new entry in the best scores");
     // The level's points are part of the total.
     desc.time_bonus = ReadSavedFigure(node, kOwner, "time_bonus", level_limits::kMaxSavedScore, -1);
     desc.level_score = ReadSavedFigure(node, kOwner, "level_score", desc.score, -1);
-    desc.level_won = ReadSavedPlace(node, "level_won", 1, 0, 0) == 1;
+    if (ReadSavedBool(node, kOwner, "level_won", desc.level_won, "the level does not count as won") ==
+        SavedRead::kDamaged)
+        desc.level_won = false;
     return true;
 }
 

@@ -238,7 +238,7 @@ TEST_F(GameRunTest, AStoredGameThatNamesNoLevelIsSetAsideAndTheNextPlayStartsAfr
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->IsActive());
     const std::string log = NewLog();
-    EXPECT_NE(log.find("the saved game's episode \"-1\""), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved game's episode -1 is not 0 to"), std::string::npos) << log;
     EXPECT_NE(log.find("the suspended game names no level of the game; it is set aside"), std::string::npos);
     std::vector<uint8_t> stored;
     EXPECT_FALSE(g_profiles.GetPlayerSuspendedGame(player_, stored));
