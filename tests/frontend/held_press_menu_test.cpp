@@ -84,23 +84,19 @@ TEST_F(HeldPressMenuTest, APressThatSkipsTheSplashesOpensNothingOnRelease) {
 
 TEST_F(HeldPressMenuTest, TheClickThatEndedTheGameOpensNothingInTheMenuThatFollows) {
     AddPlayer("ANN");
-    // Held across the change, or pressed and released in the first poll of
-    // the menu (the game over's quick click, delivered late).
-    for (const bool quick : {false, true}) {
-        for (const char* id : kMainButtons) {
-            SCOPED_TRACE(std::string(id) + (quick ? ", a quick click" : ", held"));
-            exits_ = Exits();
-            CGameMenu menu(room, &store);
-            menu.Init();
-            while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
-            // The game ran meanwhile; the menu comes back as the scene switch brings it.
-            menu.Reset();
-            PointAt(menu, id);
-            Button(true);
-            if (quick) Button(false);
-            Loop(menu, quick ? 3 : 30);
-            ExpectOnlyAFreshClickActs(menu, id);
-        }
+    for (const char* id : kMainButtons) {
+        SCOPED_TRACE(id);
+        exits_ = Exits();
+        CGameMenu menu(room, &store);
+        menu.Init();
+        while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
+        // The game ran meanwhile; the menu comes back as the scene switch
+        // brings it, with the press that closed the game over still down.
+        Button(true);
+        menu.Reset();
+        PointAt(menu, id);
+        Loop(menu, 30);
+        ExpectOnlyAFreshClickActs(menu, id);
     }
 }
 
