@@ -20,6 +20,7 @@ bool CMouse::ValidButton(int but) const { return ASSERT((size_t)but < _btn_state
 void CMouse::Poll() {
     plat::Window* window = _manager ? _manager->GetWindow() : nullptr;
     if (!window) return;
+    ++_polls;
     int x = 0, y = 0;
     // The window reports client coordinates of the 800x600 screen in either mode.
     window->GetCursorPos(&x, &y);

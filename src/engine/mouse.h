@@ -42,6 +42,7 @@ public:
     bool IsAnyButtonDown() const override;
     bool IsDoubleClick(int but) const override;
     std::vector<MouseButtonEvent> GetButtonEvents() const override;
+    uint32_t GetPollCount() const override { return _polls; }
     void ResetButtons() override;
     void ShowCursor(bool show) override;
     bool IsCursorVisible() const override;
@@ -58,4 +59,5 @@ private:
     bool _moved = false;
     int _saved_speed = 10;
     std::vector<int> _btn_state;
+    uint32_t _polls = 0;
 };

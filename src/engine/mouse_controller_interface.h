@@ -39,6 +39,9 @@ public:
     // Every button press and release since the previous poll, in order (none
     // after ResetButtons).
     virtual std::vector<MouseButtonEvent> GetButtonEvents() const = 0;
+    // The polls so far (the keyboard and the joystick are polled with the
+    // mouse): a reader that saw poll n and then n + 1 missed no input between.
+    virtual uint32_t GetPollCount() const = 0;
     virtual void ResetButtons() = 0;
     virtual void ShowCursor(bool show) = 0;
     virtual bool IsCursorVisible() const = 0;

@@ -16,6 +16,10 @@ void CTimeOutDialog::Draw(bool skip_update) {
     CBaseDialog::Draw(skip_update);
     // Unsigned difference: the tick count may wrap while the dialog waits.
     if (_ticks() - _start_tick > _delay) SetResult(kDone);
+    if (skip_update) return;
+    _gate.Step();
     const IMouseController* mouse = gui::Mouse();
-    if (!skip_update && mouse && mouse->IsAnyButtonDown()) SetResult(kDone);
+    const bool held = _pressed && _gate.IsLive() && mouse && mouse->IsAnyButtonDown();
+    _pressed = _gate.AnyMouseButtonWentDown() || held;
+    if (_pressed) SetResult(kDone);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The game-over dialog: once shown it answers 3 when its delay has passed on
-// the tick count, or at once while a mouse button is down. The answer is set
-// again every frame while either holds.
+// the tick count, or at once when a mouse button goes down while it is shown
+// and updating (a press from before it appeared does not count). The answer
+// is set again every frame while either holds.
 #include <cstdint>
 #include <functional>
 
 #include "gui/base_dialog.h"
+#include "gui/press_gate.h"
 
 class CTimeOutDialog : public CBaseDialog {
 public:
@@ -27,4 +29,6 @@ private:
     TickSource _ticks;
     uint32_t _start_tick = 0;
     uint32_t _delay = 0;
+    CPressGate _gate;
+    bool _pressed = false;  // a press that went down while shown is held
 };

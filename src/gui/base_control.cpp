@@ -39,6 +39,11 @@ void CBaseControl::OnMouseLeave() {
     if (_owner) _owner->OnMouseLeave(this);
 }
 
+void CBaseControl::StepPressGate() {
+    _gate.Step();
+    if (!_gate.IsLive()) _pressed = false;
+}
+
 void CBaseControl::TrackHover(bool inside) {
     if (inside == _over) return;
     if (inside) {

@@ -6,6 +6,7 @@
 
 #include "engine/float_rect.h"
 #include "gui/gui_services.h"
+#include "gui/press_gate.h"
 
 class CEventHolder;
 class CXMLNode;
@@ -78,12 +79,17 @@ protected:
     // The pointer strictly inside the control's rectangle.
     bool IsPointInside(int x, int y) const;
 
+    // Starts an update's press tracking: an update that does not follow one
+    // at the previous poll drops the press it held (the input may have been
+    // released unseen) and takes no input that is already down.
+    void StepPressGate();
+
     // The hover and press tracking of buttons, images and check boxes, once a
     // frame in this order. Each event is raised before its flag changes.
     // Entering raises OnMouseEnter; leaving raises OnMouseLeave and drops a press.
     void TrackHover(bool inside);
-    // Over the control with a press input down: the first such frame calls
-    // `on_down`; the control is pressed from then on.
+    // Over the control with a press input going down: the first such frame
+    // calls `on_down`; the control is pressed from then on.
     template <typename OnDown>
     void TrackPress(bool down, OnDown&& on_down) {
         if (!_over || !down) return;
@@ -103,11 +109,13 @@ protected:
     // the hover where it happened: a press over the control starts a press
     // (`on_down`); a release ends a press that `owns_release` says is the
     // mouse's (`on_up`). So a click whose pointer move, press and release all
-    // fall in one frame is a click. True once a press ended: the caller reads
-    // no more input this frame, since the click's owner may change everything.
+    // fall in one frame is a click. The gate hands out no records unless
+    // live, so a click from before the control was shown starts nothing.
+    // True once a press ended: the caller reads no more input this frame,
+    // since the click's owner may change everything.
     template <typename Inside, typename OnDown, typename OwnsRelease, typename OnUp>
     bool ReplayLeftButton(Inside&& inside, OnDown&& on_down, OwnsRelease&& owns_release, OnUp&& on_up) {
-        for (const MouseButtonEvent& e : gui::LeftButtonEvents()) {
+        for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
             TrackHover(inside(e.x, e.y));
             if (e.down)
                 TrackPress(true, on_down);
@@ -124,4 +132,5 @@ protected:
     float _left = 0, _top = 0, _width = 0, _height = 0;
     bool _over = false;
     bool _pressed = false;
+    CPressGate _gate;
 };

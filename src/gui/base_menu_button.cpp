@@ -22,12 +22,14 @@ bool CBaseMenuButton::IsOverPoint(int x, int y) { return IsPointInside(x, y); }
 
 void CBaseMenuButton::Update() {
     if (!_enabled || !_visible) return;
-    const gui::PressInputs in = gui::ReadPressInputs();
+    StepPressGate();
+    const gui::PressInputs& in = _gate.Inputs();
+    const bool enter_went_down = _gate.EnterWentDown();
     // The input that starts the press must end it: Enter wins over the mouse,
     // the mouse over the joystick.
     const bool clicked = ReplayLeftButton([&](int x, int y) { return IsOverPoint(x, y); },
         [&] {
-            _press_source = in.enter ? psEnterKey : psMouse;
+            _press_source = enter_went_down ? psEnterKey : psMouse;
             OnPress();
         },
         [&] { return _press_source == psMouse; },
@@ -37,8 +39,8 @@ void CBaseMenuButton::Update() {
         });
     if (clicked) return;
     TrackHover(IsMouseOver());
-    TrackPress(in.Any(), [&] {
-        _press_source = in.enter ? psEnterKey : (in.mouse ? psMouse : psJoystick);
+    TrackPress(enter_went_down || _gate.JoystickWentDown(), [&] {
+        _press_source = enter_went_down ? psEnterKey : psJoystick;
         OnPress();
     });
     const bool still_down = (_press_source == psEnterKey && in.enter) || (_press_source == psMouse && in.mouse) ||

@@ -31,11 +31,15 @@ bool CBaseMenuEdit::Load(const CXMLNode& node) {
 }
 
 void CBaseMenuEdit::Update() {
+    // Stepped while inactive too: a box shown for a while takes the first
+    // Enter after it becomes active.
+    StepPressGate();
     if (!_active || !_enabled) return;
     IKeyboardController* keyboard = gui::Keyboard();
     if (!keyboard) return;
     int pressed = 0;
-    if (keyboard->GetPressedKey(&pressed)) {
+    // Enter that went down before the box was shown confirms nothing here.
+    if (keyboard->GetPressedKey(&pressed) && (pressed != plat::VK_RETURN || _gate.IsLive())) {
         uint32_t key = static_cast<uint32_t>(pressed);
         if (_owner) _owner->OnEditKey(this, &key);
         if (key == plat::VK_RETURN) {

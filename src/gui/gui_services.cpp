@@ -39,6 +39,11 @@ bool IsLeftButtonHeld(const IMouseController& mouse) {
     return mouse.IsButtonDown(0);
 }
 
+uint32_t PollCount() {
+    IMouseController* mouse = Mouse();
+    return mouse ? mouse->GetPollCount() : 0;
+}
+
 ISoundKeeper* SoundKeeper() { return g_EngineCore ? g_EngineCore->GetSoundKeeper() : nullptr; }
 
 void LoadSample(const std::string& alias) {

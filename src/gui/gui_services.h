@@ -3,6 +3,7 @@
 // the sound keeper's samples. Every accessor gives null (and every sound call
 // does nothing) while there is no engine core, so controls can be built and
 // laid out without one.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::vector<MouseButtonEvent> LeftButtonEvents();
 // The left button is down after this poll's records: a click that began and
 // ended within one frame leaves it up.
 bool IsLeftButtonHeld(const IMouseController& mouse);
+
+// The input polls so far (0 without an engine core).
+uint32_t PollCount();
 
 IMouseController* Mouse();
 IKeyboardController* Keyboard();

@@ -46,10 +46,11 @@ void CMenuCheckBox::Update() {
         _checked = !_checked;
         if (_owner) _owner->OnClick(this);
     };
+    StepPressGate();
     // Only a release of the left button ends a press, whatever started it.
     if (ReplayLeftButton([&](int x, int y) { return IsPointInside(x, y); }, down, [] { return true; }, click)) return;
     TrackHover(IsPointInside(mouse->GetX(), mouse->GetY()));
-    TrackPress(gui::ReadPressInputs().Any(), down);
+    TrackPress(_gate.EnterWentDown() || _gate.JoystickWentDown(), down);
 }
 
 void CMenuCheckBox::Draw(bool skip_update) {

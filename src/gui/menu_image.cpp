@@ -64,11 +64,10 @@ void CMenuImage::Update() {
             _owner->OnClick(this);
         }
     };
+    StepPressGate();
     if (ReplayLeftButton([&](int x, int y) { return IsPointInside(x, y); }, down, [] { return true; }, click)) return;
     TrackHover(IsPointInside(mouse->GetX(), mouse->GetY()));
-    const bool held = gui::IsLeftButtonHeld(*mouse);
-    TrackPress(held, down);
-    TrackRelease(!held, click);
+    TrackRelease(!_gate.Inputs().mouse, click);
 }
 
 void CMenuImage::Draw(bool skip_update) {

@@ -175,25 +175,35 @@ void CMenuListBox::SetPosition(float x, float y) {
 void CMenuListBox::Update() {
     IMouseController* mouse = gui::Mouse();
     if (!mouse) return;
+    StepPressGate();
+    if (!_gate.IsLive()) _took_last_press = false;
     // Every press in order where it happened: the second press of a double
-    // click reports the row the first one selected.
-    for (const MouseButtonEvent& e : gui::LeftButtonEvents()) {
+    // click reports the row the first one selected. Only presses that start
+    // on the rows while the list is shown count, and a double click only when
+    // the list took its first press too.
+    for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
+        if (!e.down) continue;
         const float ex = static_cast<float>(e.x), ey = static_cast<float>(e.y);
-        if (!e.down || !IsOverRows(ex, ey)) continue;
+        const bool took_first = _took_last_press;
+        _took_last_press = IsOverRows(ex, ey);
+        if (!_took_last_press) continue;
+        _pressed = true;
         SelectRowAt(ey);
-        if (e.double_click && _owner) {
+        if (e.double_click && took_first && _owner) {
             _owner->OnItemClick(this, static_cast<int32_t>(_selected));
             // The owner may have changed the list or closed its dialog.
             return;
         }
     }
+    // A press held from the rows drags the selection along.
+    if (!_gate.Inputs().mouse) _pressed = false;
     const float x = static_cast<float>(mouse->GetX()), y = static_cast<float>(mouse->GetY());
     if (!IsOverRows(x, y)) return;
     const int wheel = mouse->GetWheel();
     const uint32_t count = GetItemCount();
     if (wheel < 0 && count > 0 && _selected < count - 1) SelectAndScroll(_selected + 1);
     if (wheel > 0 && _selected != 0) SelectAndScroll(_selected - 1);
-    if (gui::IsLeftButtonHeld(*mouse)) SelectRowAt(y);
+    if (_pressed) SelectRowAt(y);
 }
 
 bool CMenuListBox::IsOverRows(float x, float y) const {

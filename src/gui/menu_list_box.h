@@ -95,4 +95,5 @@ private:
     CFontKeeper* _font_keeper = nullptr;
     std::shared_ptr<CTexturedRectsList> _selection_bar;
     bool _setting_range = false;  // the scroll bar reports a range being set
+    bool _took_last_press = false;  // the left button's last press started on the rows
 };

@@ -199,13 +199,21 @@ void CMenuTrackBar::Update() {
 
     _over_track = IsOverTrack(fx, fy);
 
-    // A press on the strip points the thumb there, also one released within
-    // the same frame; a held press drags it along.
-    for (const MouseButtonEvent& e : gui::LeftButtonEvents())
-        if (e.down && IsOverTrack(static_cast<float>(e.x), static_cast<float>(e.y)))
-            changed = PointThumbAt(static_cast<float>(e.x), static_cast<float>(e.y)) || changed;
-    const gui::PressInputs in = gui::ReadPressInputs();
-    if (_over_track && (in.mouse || in.joystick)) changed = PointThumbAt(fx, fy) || changed;
+    // A press that starts on the strip points the thumb there, also one
+    // released within the same frame; held, it drags the thumb along until
+    // released. A press from elsewhere or from before the bar was shown
+    // moves nothing.
+    StepPressGate();
+    for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
+        const float ex = static_cast<float>(e.x), ey = static_cast<float>(e.y);
+        if (!e.down || !IsOverTrack(ex, ey)) continue;
+        _pressed = true;
+        changed = PointThumbAt(ex, ey) || changed;
+    }
+    const gui::PressInputs& in = _gate.Inputs();
+    if (_over_track && _gate.JoystickWentDown()) _pressed = true;
+    if (!in.mouse && !in.joystick) _pressed = false;
+    if (_pressed && _over_track) changed = PointThumbAt(fx, fy) || changed;
     if (changed) BuildTrack();
 }
 

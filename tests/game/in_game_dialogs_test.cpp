@@ -178,7 +178,7 @@ TEST_F(InGameDialogsTest, HelpWithoutPagesOnlyAnswers) {
     EXPECT_EQ(d.GetResult(), 0);
 }
 
-TEST_F(InGameDialogsTest, GameOverAnswersAfterItsDelayOrAtOnceWithAButtonHeld) {
+TEST_F(InGameDialogsTest, GameOverAnswersAfterItsDelayOrAtOnceToAPress) {
     uint32_t now = 1000;
     CTimeOutDialog d;
     ASSERT_TRUE(d.Load(DialogNode("GameOverDialog")));
@@ -201,10 +201,17 @@ TEST_F(InGameDialogsTest, GameOverAnswersAfterItsDelayOrAtOnceWithAButtonHeld) {
     Frame(draw);
     EXPECT_EQ(d.GetResult(), 0);
 
-    // A held button answers at once, but not in frames drawn without updates.
+    // A press answers at once when it goes down while the dialog updates. One
+    // that went down in a frame drawn without updates (the dialog sliding in,
+    // or under another) answers nothing, held or released.
     Button(true);
     Frame([&] { d.Draw(true); });
     EXPECT_EQ(d.GetResult(), 0);
+    Frame(draw);
+    Button(false);
+    Frame(draw);
+    EXPECT_EQ(d.GetResult(), 0);
+    Button(true);
     Frame(draw);
     EXPECT_EQ(d.GetResult(), CTimeOutDialog::kDone);
     Button(false);

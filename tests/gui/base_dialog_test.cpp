@@ -139,6 +139,8 @@ TEST_F(DialogTest, HandlerHearsTheEventsAndDrawOnlyIgnoresInput) {
         Frame([&] { own.Draw(true); });
     }
     EXPECT_TRUE(own.clicks.empty());
+    // Updating from a frame on, it hears the clicks that follow.
+    Frame([&] { own.Draw(false); });
     for (bool down : {true, false}) {
         Button(down);
         Frame([&] { own.Draw(false); });
@@ -146,6 +148,7 @@ TEST_F(DialogTest, HandlerHearsTheEventsAndDrawOnlyIgnoresInput) {
     EXPECT_EQ(own.clicks, (Events {"OK"}));
 
     MoveTo(340, 220);
+    Frame([&] { handled.Draw(false); });
     for (bool down : {true, false}) {
         Button(down);
         Frame([&] { handled.Draw(false); });
@@ -187,6 +190,7 @@ TEST_F(DialogTest, HandlerMayClearTheDialogFromInsideAClick) {
     SelfClearingDialog d;
     LoadDialog(d, ButtonXml("B0", 10) + ButtonXml("B1", 110));
     MoveTo(40, 220);
+    Frame([&] { d.Draw(false); });
     for (bool down : {true, false}) {
         Button(down);
         Frame([&] { d.Draw(false); });

@@ -104,13 +104,15 @@ TEST_F(LabelImageTest, ImageReportsPressesLikeAButton) {
     Run(*image);
     EXPECT_EQ(events.events, (Events {"down I", "leave I"}));
 
-    // Pressed outside and slid in: down at entry.
+    // Pressed outside and slid in: no press, since it did not start on the image.
     events.Clear();
     Button(true);
     Run(*image);
     MoveTo(230, 215);
     Run(*image);
-    EXPECT_EQ(events.events, (Events {"enter I", "down I"}));
+    Button(false);
+    Run(*image);
+    EXPECT_EQ(events.events, (Events {"enter I"}));
     image->SetPosition(300, 300);
     EXPECT_EQ(image->GetImage()->GetLeft(), 300);
 }

@@ -71,13 +71,16 @@ TEST_F(ButtonTest, ClickEventsInOrderAndLeavingCancels) {
     Run(*b, 2);
     EXPECT_EQ(events.events, (Events {"down B", "leave B"}));
 
-    // Pressing outside and sliding in with the button held counts as a press.
+    // Pressing outside and sliding in with the button held is no press: a
+    // press starts on the button.
     events.Clear();
     Button(true);
     Run(*b);
     MoveTo(150, 120);
     Run(*b);
-    EXPECT_EQ(events.events, (Events {"enter B", "down B"}));
+    Button(false);
+    Run(*b);
+    EXPECT_EQ(events.events, (Events {"enter B"}));
 }
 
 TEST_F(ButtonTest, EdgesAreOutside) {
@@ -109,12 +112,13 @@ TEST_F(ButtonTest, PressSources) {
     Key(plat::VK_RETURN, false);
     Run(*b);
     EXPECT_EQ(events.events, (Events {"down B", "up B", "click B"}));
-    // The mouse button still held starts the next press at once.
+    // The mouse button still held went down for Enter's press: it starts
+    // nothing more, and its release clicks nothing.
     Run(*b);
-    EXPECT_EQ(b->GetPressSource(), CBaseMenuButton::psMouse);
+    EXPECT_FALSE(b->IsPressed());
     Button(false);
     Run(*b);
-    EXPECT_EQ(events.events.size(), 6u);
+    EXPECT_EQ(events.events.size(), 3u);
 
     // The joystick's first button.
     events.Clear();

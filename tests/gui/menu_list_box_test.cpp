@@ -95,6 +95,7 @@ TEST_F(ListBoxTest, PointerSelectsRowsAndDragsTheSelection) {
     auto list = List(10);
     list->Select(7);  // top 7
     values.Clear();
+    Draw(*list, 200, 100 + 45, false);  // shown before the press
     Draw(*list, 200, 100 + 45, true);  // the second row
     EXPECT_EQ(list->GetSelected(), 8u);
     Draw(*list, 200, 100 + 75, true);  // dragged to the third
@@ -107,6 +108,7 @@ TEST_F(ListBoxTest, PointerSelectsRowsAndDragsTheSelection) {
 
     // A short list: a click below its last item selects nothing.
     auto short_list = List(2);
+    Draw(*short_list, 200, 100 + 75, false);
     Draw(*short_list, 200, 100 + 75, true);
     Draw(*short_list, 200, 100 + 75, false);
     EXPECT_EQ(short_list->GetSelected(), 0u);
@@ -134,6 +136,7 @@ TEST_F(ListBoxTest, WheelStepsTheSelectionButNotPastEitherEnd) {
 
 TEST_F(ListBoxTest, DoubleClickReportsTheItemItSelected) {
     auto list = List(5);
+    Draw(*list, 200, 100 + 45, false);
     Draw(*list, 200, 100 + 45, true);
     Draw(*list, 200, 100 + 45, false);
     Draw(*list, 200, 100 + 45, true);
@@ -171,6 +174,7 @@ TEST_F(ListBoxTest, TheScrollBarSelects) {
     auto list = List(10);
     CMenuTrackBar* bar = list->GetScrollBar();
     // The end of its strip (height 240: arrows 24, thumb 16, track 176).
+    Draw(*list, 112, 100 + 24 + 8 + 176, false);
     Draw(*list, 112, 100 + 24 + 8 + 176, true);
     Draw(*list, 112, 100 + 24 + 8 + 176, false);
     EXPECT_EQ(bar->GetPosition(), 9);

@@ -30,8 +30,10 @@ protected:
         values.Clear();
         return bar;
     }
-    // Presses and releases the left button at (x, y) over two drawn frames.
+    // Presses and releases the left button at (x, y) over two drawn frames,
+    // after one that shows the bar with the pointer there.
     void Click(CMenuTrackBar& bar, int x, int y, bool skip_update = false) {
+        PointerFrame(x, y, false, [&] { bar.Draw(skip_update); });
         PointerFrame(x, y, true, [&] { bar.Draw(skip_update); });
         PointerFrame(x, y, false, [&] { bar.Draw(skip_update); });
     }

@@ -1,0 +1,135 @@
+// The menu scene on the shipped data, run as the main loop runs it (update,
+// then a frame that polls the input and draws): a press that skipped the
+// splashes, that closed the game before the menu came back, or Enter that
+// confirmed the first player's name, is not taken by the main panel's button
+// that comes under the pointer; a fresh press on that button works at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/game_menu.h"
+#include "scene_test_support.h"
+
+using namespace scene_test;
+using State = CGameMenu::MenuState;
+using Result = CGameMenu::MenuResult;
+
+namespace {
+
+class HeldPressMenuTest : public SceneTest {
+protected:
+    // One pass of the main loop.
+    void Loop(CGameMenu& menu, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            menu.Update();
+            Frame([&] { menu.Render(); });
+        }
+    }
+    // Options or Players opened, the selector asked for, or the game ended
+    // (which the log says, the menu asking the window to close at once).
+    bool Acted(const CGameMenu& menu) const {
+        return menu.GetState() != State::Main || menu.GetMenuResult() != Result::None ||
+               menu.GetRequest() == AScene::kRequestSwitch || Exits() > exits_;
+    }
+    size_t Exits() const {
+        const std::string log = NewLog();
+        size_t n = 0;
+        for (size_t at = log.find(kExitLine); at != std::string::npos; at = log.find(kExitLine, at + 1)) ++n;
+        return n;
+    }
+    static constexpr const char* kExitLine = "User pressed exit button...";
+    size_t exits_ = 0;  // before the case
+    // The centre of a button of the main panel.
+    static void PointAt(CGameMenu& menu, const char* id) {
+        const CBaseControl* c = menu.GetMainPanel().FindControl(id);
+        MoveTo(static_cast<int>(c->GetX() + c->GetWidth() / 2), static_cast<int>(c->GetY() + c->GetHeight() / 2));
+    }
+    // The main panel up and taking input, with the pointer on the button and
+    // the press already down: its release does nothing, a fresh click acts.
+    void ExpectOnlyAFreshClickActs(CGameMenu& menu, const char* id) {
+        EXPECT_FALSE(menu.IsSplashShowing());
+        EXPECT_EQ(menu.GetState(), State::Main);
+        EXPECT_TRUE(menu.GetPanelManager().IsReady(&menu.GetMainPanel()));
+        EXPECT_TRUE(menu.GetMainPanel().FindControl(id)->IsOver());
+        Button(false);
+        Loop(menu, 3);
+        EXPECT_FALSE(Acted(menu));
+        Button(true);
+        Loop(menu);
+        Button(false);
+        Loop(menu, 2);
+        EXPECT_TRUE(Acted(menu));
+        ReleaseInput();
+    }
+};
+
+const char* const kMainButtons[] = {"ID_ARCADE", "ID_OPTIONS", "ID_EXIT", "ID_SELECT_PROFILE"};
+
+TEST_F(HeldPressMenuTest, APressThatSkipsTheSplashesOpensNothingOnRelease) {
+    AddPlayer("ANN");
+    for (const char* id : kMainButtons) {
+        SCOPED_TRACE(id);
+        exits_ = Exits();
+        CGameMenu menu(room, &store);
+        menu.Init();
+        menu.Reset();
+        ASSERT_TRUE(menu.IsSplashShowing());
+        PointAt(menu, id);
+        // Held for a second and a half over where the button comes.
+        Button(true);
+        Loop(menu, 90);
+        ExpectOnlyAFreshClickActs(menu, id);
+    }
+}
+
+TEST_F(HeldPressMenuTest, TheClickThatEndedTheGameOpensNothingInTheMenuThatFollows) {
+    AddPlayer("ANN");
+    for (const char* id : kMainButtons) {
+        SCOPED_TRACE(id);
+        exits_ = Exits();
+        CGameMenu menu(room, &store);
+        menu.Init();
+        while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
+        // The game ran meanwhile; the menu comes back as the scene switch
+        // brings it, with the press that closed the game over still down.
+        Button(true);
+        menu.Reset();
+        PointAt(menu, id);
+        Loop(menu, 30);
+        ExpectOnlyAFreshClickActs(menu, id);
+    }
+}
+
+TEST_F(HeldPressMenuTest, EnterThatConfirmsTheFirstNamePressesNothingOnTheMainPanel) {
+    ASSERT_EQ(store.GetPlayerCount(), 0u);
+    CGameMenu menu(room, &store);
+    menu.Init();
+    menu.Reset();
+    while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
+    ASSERT_EQ(menu.GetState(), State::Profiles);
+    Loop(menu, 2);
+    for (int vk : {int('A'), int('N'), int('N')}) {
+        Key(vk, true);
+        Loop(menu);
+        Key(vk, false);
+        Loop(menu);
+    }
+    // Enter held until the main panel is up with the pointer on its play button.
+    Key(plat::VK_RETURN, true);
+    Loop(menu, 60);
+    ASSERT_EQ(store.GetPlayerCount(), 1u);
+    EXPECT_EQ(menu.GetState(), State::Main);
+    EXPECT_TRUE(menu.GetPanelManager().IsReady(&menu.GetMainPanel()));
+    EXPECT_TRUE(menu.GetMainPanel().FindControl("ID_ARCADE")->IsOver());
+    Key(plat::VK_RETURN, false);
+    Loop(menu, 3);
+    EXPECT_FALSE(Acted(menu));
+    // A fresh Enter presses the button under the pointer.
+    Key(plat::VK_RETURN, true);
+    Loop(menu);
+    Key(plat::VK_RETURN, false);
+    Loop(menu, 2);
+    EXPECT_TRUE(Acted(menu));
+}
+
+}  // namespace
