@@ -65,6 +65,7 @@ Judged Judge(const CXMLNode& element, const char* name, int min, int max) {
 // The one line a damaged attribute leaves; `outcome` says what is done instead.
 void LogDamage(const Judged& judged, const std::string& owner, const char* name, int min, int max,
                const std::string& outcome) {
+    if (owner.empty()) return;  // a second reading of a text that its first reader reported
     if (judged.is_number)
         CLogger::Instance().Log(2, "Error: the %s's %s %s is not %d to %d; %s.", owner.c_str(), name,
                                 Shown(judged.text).c_str(), min, max, outcome.c_str());
@@ -104,7 +105,7 @@ SavedRead ReadRequiredSavedInt(const CXMLNode& element, const std::string& owner
                                int& value, const char* refusal) {
     const SavedRead read = ReadSavedInt(element, owner, name, min, max, value, refusal);
     if (read != SavedRead::kMissing) return read;
-    CLogger::Instance().Log(2, "Error: the %s has no %s; %s.", owner.c_str(), name, refusal);
+    if (!owner.empty()) CLogger::Instance().Log(2, "Error: the %s has no %s; %s.", owner.c_str(), name, refusal);
     return SavedRead::kDamaged;
 }
 
@@ -126,8 +127,9 @@ SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, co
     for (const std::string& token : tokens) {
         long long number = 0;
         if (!ParseSavedNumber(token, number) || number < INT_MIN || number > INT_MAX) {
-            CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" holds \"%s\", not a whole number; %s.",
-                                    owner.c_str(), name, Shown(text).c_str(), Shown(token).c_str(), refusal);
+            if (!owner.empty())
+                CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" holds \"%s\", not a whole number; %s.",
+                                        owner.c_str(), name, Shown(text).c_str(), Shown(token).c_str(), refusal);
             return SavedRead::kDamaged;
         }
         read.push_back(static_cast<int>(number));

@@ -8,6 +8,8 @@
 // owner and the attribute as the file writes it ("the saved ball 3's
 // cell_index ..."). A value that only counts is held; one that places things
 // is refused, and its caller leaves out what it would have placed.
+// An empty owner reads without a word, for a text that another reader
+// reports (the menu's offer of a stored game that the game scene reads again).
 #include <optional>
 #include <string>
 #include <vector>

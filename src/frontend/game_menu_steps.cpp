@@ -80,7 +80,8 @@ void CGameMenu::OnArcade() {
         return;
     }
     GameStateDesc suspended_state;
-    if (!PARSERS::ParseGameState(suspended_data, suspended_state))
+    // The game scene reports what is damaged when it resumes the game.
+    if (!PARSERS::ParseGameState(suspended_data, suspended_state, false))
         LogFailedCheck("Assert", "PARSERS::ParseGameState(suspended_data, suspended_state)", __FILE__, __LINE__);
     CLogger::Instance().Log(0, "Activating LoadSuspendedDialog...");
     if (_state == MenuState::Main) SetMainDirections(1, -1);

@@ -86,7 +86,8 @@ void CSelector::TakeResumedEpisode() {
         }))
         LogFailedCheck("Assert", "g_profiles.GetPlayerSuspendedGame( g_profiles.GetActivePlayer(), suspended_data )",
                        __FILE__, __LINE__);
-    if (!PARSERS::ParseGameState(suspended_data, suspended_state)) {
+    // The game scene reports what is damaged when it resumes the game.
+    if (!PARSERS::ParseGameState(suspended_data, suspended_state, false)) {
         LogFailedCheck("Assert", "PARSERS::ParseGameState(suspended_data, suspended_state)", __FILE__, __LINE__);
         // Nothing to resume from: the newest unlocked episode is offered.
         g_GameStartRequest.episode = GameStartRequest::kNoEpisode;

@@ -10,20 +10,20 @@
 
 namespace {
 
-const char* const kOwner = "saved game";
-
 // A value that places things, within 0..max: missing gives `missing` in
 // silence, damage gives `damaged` (with the reader's line naming it).
-int ReadSavedPlace(const CXMLNode& node, const char* name, int max, int missing, int damaged, const char* refusal) {
+int ReadSavedPlace(const CXMLNode& node, const char* owner, const char* name, int max, int missing, int damaged,
+                   const char* refusal) {
     int value = missing;
-    return ReadSavedInt(node, kOwner, name, 0, max, value, refusal) == SavedRead::kDamaged ? damaged : value;
+    return ReadSavedInt(node, owner, name, 0, max, value, refusal) == SavedRead::kDamaged ? damaged : value;
 }
 
 }  // namespace
 
 namespace PARSERS {
 
-bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc) {
+bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool report) {
+    const char* const owner = report ? "saved game" : "";
     if (data.empty() || data.front() == 0) return false;
     CXMLFile xml;
     try {
@@ -35,20 +35,20 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc) {
     if (!node.IsValid()) return false;
     // Another level than the saved one never starts: a damaged one is none.
     const char* const no_level = "the game names no level";
-    desc.episode = ReadSavedPlace(node, "episode", kMaxSavedLevelIndex, 0, -1, no_level);
-    desc.level = ReadSavedPlace(node, "level", kMaxSavedLevelIndex, 0, -1, no_level);
+    desc.episode = ReadSavedPlace(node, owner, "episode", kMaxSavedLevelIndex, 0, -1, no_level);
+    desc.level = ReadSavedPlace(node, owner, "level", kMaxSavedLevelIndex, 0, -1, no_level);
     // The score and the lives go on growing in play: a saved one is held to
     // 0..max, far enough below the integer limit for them to grow safely.
-    desc.score = ReadSavedFigure(node, kOwner, "score", level_limits::kMaxSavedScore, 0);
-    desc.lives = ReadSavedFigure(node, kOwner, "lives", level_limits::kMaxSavedLives, 0);
+    desc.score = ReadSavedFigure(node, owner, "score", level_limits::kMaxSavedScore, 0);
+    desc.lives = ReadSavedFigure(node, owner, "lives", level_limits::kMaxSavedLives, 0);
     // Another game's entry is never raised: a damaged one is none, and the
     // game makes its own.
     desc.hiscore_id =
-        ReadSavedPlace(node, "hiscore_id", INT32_MAX, -1, -1, "the game makes a new entry in the best scores");
+        ReadSavedPlace(node, owner, "hiscore_id", INT32_MAX, -1, -1, "the game makes a new entry in the best scores");
     // The level's points are part of the total.
-    desc.time_bonus = ReadSavedFigure(node, kOwner, "time_bonus", level_limits::kMaxSavedScore, -1);
-    desc.level_score = ReadSavedFigure(node, kOwner, "level_score", desc.score, -1);
-    if (ReadSavedBool(node, kOwner, "level_won", desc.level_won, "the level does not count as won") ==
+    desc.time_bonus = ReadSavedFigure(node, owner, "time_bonus", level_limits::kMaxSavedScore, -1);
+    desc.level_score = ReadSavedFigure(node, owner, "level_score", desc.score, -1);
+    if (ReadSavedBool(node, owner, "level_won", desc.level_won, "the level does not count as won") ==
         SavedRead::kDamaged)
         desc.level_won = false;
     return true;

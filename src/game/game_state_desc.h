@@ -30,8 +30,10 @@ namespace PARSERS {
 // value is read whole or not at all, and damage is logged with the
 // attribute's name: a score, lives or a won level's figure is held to its
 // range (level_limits.h), a damaged episode or level names no level (-1),
-// a damaged entry in the best scores is none.
-bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc);
+// a damaged entry in the best scores is none. With `report` false the same
+// values are read without a word: the menu's offer of a stored game, which
+// the game scene reads again and reports when it resumes it.
+bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool report = true);
 }  // namespace PARSERS
 
 // A won level's figures count only for a game stored at that level's end:

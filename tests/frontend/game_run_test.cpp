@@ -252,4 +252,26 @@ TEST_F(GameRunTest, AStoredGameThatNamesNoLevelIsSetAsideAndTheNextPlayStartsAfr
     EXPECT_EQ(g_GameStartRequest.episode, GameStartRequest::kNoEpisode);
 }
 
+TEST_F(GameRunTest, ADamagedStoredGameIsReportedOnceWhenTheGameResumesItNotByTheMenusOffer) {
+    const std::string text =
+        "<Suspended><GameState episode=\"0\" level=\"1\" score=\"abc\" lives=\"-1\"/></Suspended>";
+    ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+    g_GameStartRequest = GameStartRequest {};
+    g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
+    StartApp();
+    CGameMenu* menu = app_->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    // Play: the resume offer reads the stored game without a word.
+    menu->GetMainPanel().OnClick(menu->GetMainPanel().FindControl("ID_ARCADE"));
+    menu->Update();
+    ASSERT_EQ(menu->GetState(), CGameMenu::MenuState::Resume);
+    EXPECT_EQ(data_test::CountOf(NewLog(), "the saved game's score"), 0);
+    EXPECT_EQ(data_test::CountOf(NewLog(), "the saved game's lives"), 0);
+    // Continue: the game scene reads it and says so, once for each figure.
+    menu->GetResumePanel().OnClick(menu->GetResumePanel().FindControl("ID_LOAD"));
+    ASSERT_TRUE(StepUntil([&] { return g_Game.Get() && game().IsActive(); }, 600));
+    EXPECT_EQ(data_test::CountOf(NewLog(), "the saved game's score"), 1) << NewLog();
+    EXPECT_EQ(data_test::CountOf(NewLog(), "the saved game's lives"), 1);
+}
+
 }  // namespace
