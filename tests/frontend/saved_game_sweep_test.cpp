@@ -20,13 +20,7 @@
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
 #include "field/field_globals.h"
-#include "frontend/brakmoor.h"
-#include "game/c3d_game.h"
-#include "game/hints_manager.h"
-#include "menu_test_support.h"
-#include "platform/messages.h"
-#include "profiles/app_params.h"
-#include "profiles/game_start_request.h"
+#include "game_run_support.h"
 
 namespace {
 
@@ -197,45 +191,8 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
     return node.GetAttribute(target.attribute, "");
 }
 
-class SavedGameSweepTest : public menu_test::MenuTest, public ::testing::WithParamInterface<size_t> {
+class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::WithParamInterface<size_t> {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(InitFieldGlobals());
-        g_profiles.OpenProfiles();
-        ASSERT_TRUE(g_profiles.AddPlayer("Tester"));
-        player_ = g_profiles.GetActivePlayer();
-        std::vector<int32_t> hints;
-        CHintsManager::Instance().CollectUnshownHints(player_, hints);
-        for (int32_t id : hints) g_profiles.SetHintShown(player_, id, true);
-        g_AppParams.keys = 1;  // F9 wins the level
-    }
-    void TearDown() override {
-        app_.reset();
-        g_Game.Reset();
-        ShutdownFieldGlobals();
-        g_AppParams.keys = 0;
-        g_GameStartRequest = GameStartRequest {};
-        MenuTest::TearDown();
-    }
-
-    c3DGame& game() { return *g_Game.Get(); }
-
-    void Step() {
-        plat::Message msg;
-        while (window()->PeekMessage(&msg))
-            if (msg.message == plat::WM_KEYDOWN) app_->OnKeyDown(static_cast<uint16_t>(msg.wParam & 0xFFFF));
-        ASSERT_TRUE(app_->Update());
-        Frame([&] { app_->Render(); });
-    }
-    void Press(int vk) {
-        window()->InjectKey(vk, true);
-        Step();
-        window()->InjectKey(vk, false);
-        Step();
-    }
-
     // Play, Continue: the stored game resumed into the game scene.
     void Resume(const std::string& text) {
         // A new run of the program: its field's globals (the trophy room among them) made anew.
@@ -304,8 +261,6 @@ protected:
         }
     }
 
-    uint32_t player_ = 0;
-    std::unique_ptr<CBrakmoor> app_;
 };
 
 TEST_P(SavedGameSweepTest, ADamagedAttributeKeepsTheBoardOrSaysWhy) {
