@@ -130,7 +130,6 @@ public:
     bool DeserializeState(const std::vector<uint8_t>& data);
     // The same with the text's "GameState" already read into `state`.
     bool DeserializeState(const std::vector<uint8_t>& data, GameStateDesc state);
-    bool SavedArtefactFitsEpisode(const CXMLNode& root) const;
 
     // ---- input
     void ProcessFieldInput();
@@ -218,6 +217,8 @@ private:
     void RefuseMissingLevel(bool suspended);
     // The active player's suspended game is no longer offered; logged.
     void SetSuspendedGameAside();
+    // The stored game builds the running episode's artefact; a line when not.
+    bool SavedArtefactFitsEpisode(const CXMLNode& root) const;
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     void LoadBackground(const CXMLNode& node);

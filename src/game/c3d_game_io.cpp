@@ -1,6 +1,5 @@
 // The suspended game: the saved-game text of the running game, stored in and
 // erased from the active player's record, and read back at a resume.
-
 #include <optional>
 
 #include "engine/fault_translation.h"
