@@ -222,7 +222,9 @@ private:
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     void LoadBackground(const CXMLNode& node);
-    void StoreLevelTime(LevelStatistics& statistics);
+    // Stores the won level's time for the active player unless `time_stored`
+    // says it was stored already, then fills in the level's best time.
+    void StoreLevelTime(LevelStatistics& statistics, bool time_stored);
     // The game's one entry in the best scores: made the first time, raised
     // to the score after that.
     void RaiseHiscore();

@@ -75,9 +75,12 @@ void c3DGame::EnterState(int state, int previous) {
         case gsNextLevel: {
             LogState("gsNextLevel");
             CursorOn();
+            // A game resumed at a won level's figures had the level's time
+            // stored when it was won.
+            const bool time_stored = _time_bonus_paid >= 0;
             LevelStatistics statistics;
             ComputeLevelStatistics(statistics);
-            StoreLevelTime(statistics);
+            StoreLevelTime(statistics, time_stored);
             RaiseHiscore();
             // The stored game from here to the next level is the won level as
             // shown: its bonus paid and its entry in the best scores made.
@@ -137,11 +140,14 @@ void c3DGame::EnterState(int state, int previous) {
     }
 }
 
-void c3DGame::StoreLevelTime(LevelStatistics& statistics) {
+void c3DGame::StoreLevelTime(LevelStatistics& statistics, bool time_stored) {
     // A store that fails leaves the statistics without the best time.
     GuardStoreCall("c3DGame::StoreLevelTime", false, [&] {
-        const uint32_t player = g_profiles.GetActivePlayer();
-        g_profiles.SetLevelTime(player, statistics.episode, statistics.level, statistics.time);
+        // The level timer of a stored game is read back from its text: once
+        // the time is stored, that copy never competes for the best time.
+        if (!time_stored)
+            g_profiles.SetLevelTime(g_profiles.GetActivePlayer(), statistics.episode, statistics.level,
+                                    statistics.time);
         int32_t holder = 0;
         if (!g_profiles.GetBestLevelTime(statistics.episode, statistics.level, holder)) return false;
         g_profiles.GetLevelTime(holder, statistics.episode, statistics.level, statistics.best_time);

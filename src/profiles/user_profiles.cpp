@@ -22,6 +22,9 @@ const char kEpisodesFile[] = "Levels\\Episodes.xml";
 const char kHiscoresValues[] = "//Profile/HiScores/Value";
 const char kHintsValues[] = "//Profile/Hints/Value";
 const int32_t kDefaultLevelTime = 600000;
+// No level is won in no time: 0 is the store's "no time" (the time column's
+// default, read for a level never won), and only a time above it counts.
+const char kTimeCounts[] = "time>0";
 
 // Level indices of the profile hierarchy.
 const size_t kPlayerLevel = 0;
@@ -91,13 +94,13 @@ void CUserProfiles::ReportDamagedLevelTimes() {
     GetLevelKeyName(episode_key, kEpisodeLevel);
     db::statement st;
     Query("select " + player_key + " as player, " + episode_key + " as episode, id, time from " + table +
-              " where time<0",
+              " where not (" + kTimeCounts + ")",
           st);
     const CLogRepeatLimit repeats;
     for (; !st.empty(); st.step())
         CLogger::Instance().Log(2,
-                                "Error: profile database: player %d's time at episode %d, level %d is %d ms, below "
-                                "0; it is not shown, and the player's next time there replaces it.",
+                                "Error: profile database: player %d's time at episode %d, level %d is %d ms, not "
+                                "above 0; it is not shown, and the player's next time there replaces it.",
                                 st.get_int("player"), st.get_int("episode"), st.get_int("id"), st.get_int("time"));
 }
 
@@ -144,9 +147,9 @@ void CUserProfiles::CreateDefaultData() {
                     AddPlayer(name);  // a name already active is not added again
                     const int32_t player = GetPlayerIndexByName(name);
                     Require(player != -1, "player != (size_t)-1", __FILE__, __LINE__);
-                    // A time below 0 is refused, and logged, by the store; the rest seeds on.
+                    // A time of 0 or below is refused, and logged, by the store; the rest seeds on.
                     const bool stored = SetLevelTime(player, e, l, time);
-                    Require(stored || time < 0, "SetLevelTime(player, e, l, time)", __FILE__, __LINE__);
+                    Require(stored || time <= 0, "SetLevelTime(player, e, l, time)", __FILE__, __LINE__);
                 }
             }
         }
@@ -356,14 +359,15 @@ bool CUserProfiles::GetLevelField(int32_t player_id, int32_t episode, int32_t le
 }
 
 bool CUserProfiles::SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time) {
-    if (time < 0) {
-        CLogger::Instance().Log(2, "Error: a level time below 0 (%d ms, episode %d, level %d) is not stored.", time,
-                                episode, level);
+    // A time of 0 would read as none: it never takes the place of the player's own.
+    if (time <= 0) {
+        CLogger::Instance().Log(2, "Error: a level time of %d ms (episode %d, level %d) is not stored: a level takes "
+                                "more than 0 ms.", time, episode, level);
         return false;
     }
     int32_t current = 0;
     if (!GetPlayerLevelTime(index, episode, level, current)) return false;
-    // A stored time below 0 is damage (see ReportDamagedLevelTimes): any time replaces it.
+    // A stored time of 0 or below is none, or damage (see ReportDamagedLevelTimes): any time replaces it.
     if (current > 0 && time >= current) return false;
     return Set(kLevelLevel, {PlayerId(index), episode, level}, {TupleEntry::Int("time", time)});
 }
@@ -381,7 +385,7 @@ bool CUserProfiles::GetBestLevelTime(int32_t episode, int32_t level, int32_t& pl
     std::string table;
     db::statement st;
     Query("select * from " + GetLevelTableName(table, kLevelLevel) + " where episodeID=" + std::to_string(episode) +
-              " and id=" + std::to_string(level) + " and time>=0 order by time limit 1",
+              " and id=" + std::to_string(level) + " and " + kTimeCounts + " order by time limit 1",
           st);
     if (st.empty()) return false;
     player_id = st.get_int("playerID");

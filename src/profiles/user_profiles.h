@@ -73,13 +73,14 @@ public:
     bool GetEpisodeField(int32_t player_id, int32_t episode, const std::string& column, int32_t& value);
 
     // Stores the time only when there is none yet or it is lower than the
-    // stored one; a time below 0 is refused and logged.
+    // stored one; a time of 0 or below, which reads as none, is refused and
+    // logged.
     bool SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time);
     bool GetPlayerLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t& time);
     bool GetLevelTime(int32_t player_id, int32_t episode, int32_t level, int32_t& time);
     bool GetLevelField(int32_t player_id, int32_t episode, int32_t level, const std::string& column, int32_t& value);
     // The id of the player (deleted ones included) with the lowest time of a
-    // level; a time below 0 is damage and never counts.
+    // level; a time of 0 (none) or below (damage) never counts.
     bool GetBestLevelTime(int32_t episode, int32_t level, int32_t& player_id);
 
     bool AddHiscore(uint32_t index, int32_t score);
@@ -104,9 +105,9 @@ protected:
 
 private:
     void CreateDefaultData();
-    // A best time below 0 is damage no game writes: each is logged at the
-    // start, never shown, and replaced by the player's next time there. The
-    // rest of the database stays as it is.
+    // A best time of 0 or below is damage no game writes: each is logged at
+    // the start, never shown, and replaced by the player's next time there.
+    // The rest of the database stays as it is.
     void ReportDamagedLevelTimes();
     // The hiscore or hint table: "id", the player key, then the Values of the description.
     TableDesc ExtraTable(const std::string& table, const char* values_path);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/logger.h"
@@ -37,6 +38,15 @@ int CountTables(const std::filesystem::path& db_path) {
     return st.get_int("n");
 }
 
+// Who holds a level's best time, and that time; ("", 0) when nobody does.
+std::pair<std::string, int32_t> BestTime(CUserProfiles& store, int32_t episode, int32_t level) {
+    int32_t id = -1, time = 0;
+    std::string name;
+    if (!store.GetBestLevelTime(episode, level, id)) return {name, time};
+    EXPECT_TRUE(store.GetLevelTime(id, episode, level, time));
+    return {store.GetPlayerNameById(name, id), time};
+}
+
 class UserProfilesTest : public ::testing::Test {
 protected:
     void SetUp() override { store.OpenProfiles(); }
@@ -66,15 +76,9 @@ TEST_F(UserProfilesTest, NewDatabaseIsSeededWithDeletedOwnersScoresTimesAndEpiso
     }
 
     // The imported default times compete for the best time of each level.
-    int32_t id = -1, time = 0;
-    std::string name;
-    ASSERT_TRUE(store.GetBestLevelTime(0, 0, id));
-    EXPECT_EQ(store.GetPlayerNameById(name, id), "Ann");
-    ASSERT_TRUE(store.GetLevelTime(id, 0, 0, time));
-    EXPECT_EQ(time, 1000);
-    ASSERT_TRUE(store.GetBestLevelTime(0, 1, id));
-    EXPECT_TRUE(store.GetLevelTime(id, 0, 1, time));
-    EXPECT_EQ(time, 3000);
+    EXPECT_EQ(BestTime(store, 0, 0), std::make_pair(std::string("Ann"), 1000));
+    EXPECT_EQ(BestTime(store, 0, 1), std::make_pair(std::string("Ann"), 3000));
+    int32_t id = -1;
     EXPECT_FALSE(store.GetBestLevelTime(3, 0, id));
 
     EXPECT_EQ(CountTables(fixture.DbPath()), 5);
@@ -427,55 +431,54 @@ TEST_F(UserProfilesTest, LevelTimeKeepsOnlyLowerTimes) {
     EXPECT_FALSE(store.SetLevelTime(9, 0, 0, 1));
 }
 
-// No level is won in less than no time: a time below 0 is refused. One that a
-// damaged file holds already is logged at the start and never shown as the
-// best, the player's next time there replaces it, and the rest of the
-// database stays as it was.
-TEST(UserProfilesOpen, ALevelTimeBelowZeroIsRefusedAndOneAlreadyStoredIsNeverTheBest) {
-    ProfileFixture fixture;
-    {
+// No level is won in no time: 0 is the store's "no time" (what it reads for a
+// level never won), so a time of 0 or below is refused, never in place of the
+// player's own. One that a damaged file, or an earlier version, holds already
+// is logged at the start and never shown as the best, the player's next time
+// there replaces it, and the rest of the database stays as it was.
+TEST(UserProfilesOpen, ALevelTimeOf0OrBelowIsRefusedAndOneAlreadyStoredIsNeverTheBest) {
+    for (const int32_t damaged : {-2147483560, -1, 0}) {
+        const std::string ms = std::to_string(damaged);
+        SCOPED_TRACE(ms);
+        ProfileFixture fixture;
+        {
+            CUserProfiles store;
+            store.OpenProfiles();
+            ASSERT_TRUE(store.AddPlayer("Tester"));
+            EXPECT_FALSE(store.SetLevelTime(0, 0, 0, damaged));
+            int32_t time = -5;
+            ASSERT_TRUE(store.GetPlayerLevelTime(0, 0, 0, time));
+            EXPECT_EQ(time, 0) << "nothing stored";
+            EXPECT_NE(TempFolder::Read(fixture.User() / "log.html")
+                          .find("Error: a level time of " + ms + " ms (episode 0, level 0) is not stored"),
+                      std::string::npos);
+            ASSERT_TRUE(store.SetLevelTime(0, 0, 1, 2500));
+            EXPECT_FALSE(store.SetLevelTime(0, 0, 1, damaged));
+            ASSERT_TRUE(store.GetPlayerLevelTime(0, 0, 1, time));
+            EXPECT_EQ(time, 2500) << "the player's own time stays";
+            // As a damaged file holds it.
+            store.Database().execute("update levelData set time=" + ms + " where episodeID=0 and id=1 and playerID=" +
+                                     std::to_string(store.Players()[0].id));
+        }
         CUserProfiles store;
         store.OpenProfiles();
-        ASSERT_TRUE(store.AddPlayer("Tester"));
-        EXPECT_FALSE(store.SetLevelTime(0, 0, 0, -2147483560));
-        EXPECT_FALSE(store.SetLevelTime(0, 0, 0, -1));
-        int32_t time = -5;
-        ASSERT_TRUE(store.GetPlayerLevelTime(0, 0, 0, time));
-        EXPECT_EQ(time, 0) << "nothing stored";
-        EXPECT_NE(TempFolder::Read(fixture.User() / "log.html")
-                      .find("Error: a level time below 0 (-2147483560 ms, episode 0, level 0) is not stored."),
-                  std::string::npos);
-        ASSERT_TRUE(store.SetLevelTime(0, 0, 1, 2500));
-        // As a damaged file holds it.
-        store.Database().execute("update levelData set time=-2147483560 where episodeID=0 and id=1 and playerID=" +
-                                 std::to_string(store.Players()[0].id));
+        EXPECT_TRUE(DamagedFiles(fixture.User()).empty());
+        ASSERT_EQ(store.GetPlayerCount(), 1u);
+        const int32_t tester = store.Players()[0].id;
+        const std::string log = TempFolder::Read(fixture.User() / "log.html");
+        EXPECT_NE(log.find("Error: profile database: player " + std::to_string(tester) +
+                           "'s time at episode 0, level 1 is " + ms + " ms, not above 0"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(BestTime(store, 0, 1), std::make_pair(std::string("Ann"), 3000));
+        // Alone at a level, such a time leaves it without a best time.
+        store.Database().execute("update levelData set time=" + ms + " where episodeID=0 and id=1");
+        int32_t id = -1;
+        EXPECT_FALSE(store.GetBestLevelTime(0, 1, id));
+        // Any time of the player's own replaces it.
+        ASSERT_TRUE(store.SetLevelTime(0, 0, 1, 99000));
+        EXPECT_EQ(BestTime(store, 0, 1), std::make_pair(std::string("Tester"), 99000));
     }
-    CUserProfiles store;
-    store.OpenProfiles();
-    EXPECT_TRUE(DamagedFiles(fixture.User()).empty());
-    ASSERT_EQ(store.GetPlayerCount(), 1u);
-    const int32_t tester = store.Players()[0].id;
-    const std::string log = TempFolder::Read(fixture.User() / "log.html");
-    EXPECT_NE(log.find("Error: profile database: player " + std::to_string(tester) +
-                       "'s time at episode 0, level 1 is -2147483560 ms, below 0"),
-              std::string::npos)
-        << log;
-    int32_t id = -1, best = 0;
-    std::string name;
-    ASSERT_TRUE(store.GetBestLevelTime(0, 1, id));
-    EXPECT_EQ(store.GetPlayerNameById(name, id), "Ann");
-    ASSERT_TRUE(store.GetLevelTime(id, 0, 1, best));
-    EXPECT_EQ(best, 3000);
-    // Alone at a level, a time below 0 leaves it without a best time.
-    store.Database().execute("update levelData set time=-7 where episodeID=0 and id=1");
-    EXPECT_FALSE(store.GetBestLevelTime(0, 1, id));
-    // Any time of the player's own replaces it.
-    ASSERT_TRUE(store.SetLevelTime(0, 0, 1, 99000));
-    int32_t own = 0;
-    ASSERT_TRUE(store.GetPlayerLevelTime(0, 0, 1, own));
-    EXPECT_EQ(own, 99000);
-    ASSERT_TRUE(store.GetBestLevelTime(0, 1, id));
-    EXPECT_EQ(id, tester);
 }
 
 TEST_F(UserProfilesTest, SuspendedGameIsStoredWholeReadBackAndErased) {

@@ -1,0 +1,83 @@
+// A game stored while a won level's figures show, resumed through the real
+// game scene and field: the level's time was stored when it was won, and the
+// level timer the stored game brings back, damaged or not, never replaces it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game_clock.h"
+#include "game_run_support.h"
+
+namespace {
+
+using menu_test::GameRunTest;
+
+constexpr int32_t kEpisode = 0;
+constexpr int32_t kLevel = 2;  // a level no seeded player holds a time of
+constexpr int32_t kWonTime = 32058;
+
+class WonLevelBestTimeTest : public GameRunTest {
+protected:
+    int32_t OwnTime() {
+        int32_t time = -1;
+        EXPECT_TRUE(g_profiles.GetPlayerLevelTime(player_, kEpisode, kLevel, time));
+        return time;
+    }
+    std::string Holder() {
+        int32_t id = -1;
+        std::string name;
+        if (g_profiles.GetBestLevelTime(kEpisode, kLevel, id)) g_profiles.GetPlayerNameById(name, id);
+        return name;
+    }
+    // Continue in the menu's offer: the stored game resumed by a new run.
+    void Resume(const std::string& text) {
+        // The run before stores its own game as it ends.
+        app_.reset();
+        g_Game.Reset();
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = kEpisode;
+        g_GameStartRequest.mode = 1;
+        StartApp();
+    }
+};
+
+TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
+    g_GameStartRequest.level = kLevel;
+    StartApp();
+    ASSERT_NO_FATAL_FAILURE(ReachPlay());
+    // The level is won by the debug key when its timer reads 32 058 ms.
+    GameClock().Advance(static_cast<uint32_t>(kWonTime - field().GetLevelTime()));
+    Press(plat::VK_F1 + 8);
+    ASSERT_EQ(game().GetState(), gsNextLevel);
+    ASSERT_EQ(game().StatisticsDialog().GetStatistics().time, kWonTime);
+    ASSERT_EQ(OwnTime(), kWonTime);
+    ASSERT_EQ(Holder(), "Tester");
+
+    // The program ends while the figures show: the game is stored at them.
+    app_->Exit();
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(g_profiles.GetPlayerSuspendedGame(player_, data));
+    const std::string stored(data.begin(), data.end());
+    const std::string timer = "level_timer=\"" + std::to_string(kWonTime) + "\"";
+    ASSERT_NE(stored.find(timer), std::string::npos) << stored;
+
+    // Its own time, a damaged one and one held to 0 with a line.
+    for (const char* value : {"32058", "0", "5", "-1"}) {
+        SCOPED_TRACE(value);
+        std::string text = stored;
+        text.replace(text.find(timer), timer.size(), std::string("level_timer=\"") + value + "\"");
+        ASSERT_NO_FATAL_FAILURE(Resume(text));
+        ASSERT_EQ(game().GetLevelNumber(), kLevel);
+        ASSERT_EQ(game().GetState(), gsNextLevel);
+        Step();
+        EXPECT_EQ(OwnTime(), kWonTime);
+        EXPECT_EQ(Holder(), "Tester");
+        const LevelStatistics shown = game().StatisticsDialog().GetStatistics();
+        EXPECT_EQ(shown.best_time, kWonTime);
+        EXPECT_EQ(shown.best_player, "Tester");
+    }
+}
+
+}  // namespace
