@@ -17,6 +17,7 @@
 #include "game/c3d_game.h"
 #include "game/game_services.h"
 #include "game/game_state_desc.h"
+#include "game/saved_artefact.h"
 #include "game/hints_manager.h"
 #include "game/loading_screen.h"
 #include "game/scene_field.h"
@@ -69,7 +70,7 @@ bool c3DGame::LoadEpisode(int32_t episode, EpisodeDesc& desc) {
     }
     const CXMLNode element = episodes.GetItem(episode);
     // The episode's fragments build the artefact its "glove_base_id" names.
-    _episode_artefact = element.GetAttributeInt("glove_base_id", episode);
+    _episode_artefact = EpisodeArtefact(element, episode);
     _field->SetActiveArtefact(_episode_artefact);
     const int count = element.GetAttributeInt("level_count", 0);
     desc.LevelsCount = count > 0 ? static_cast<uint32_t>(count) : 0;
