@@ -217,8 +217,6 @@ private:
     void RefuseMissingLevel(bool suspended);
     // The active player's suspended game is no longer offered; logged.
     void SetSuspendedGameAside();
-    // The stored game builds the running episode's artefact; a line when not.
-    bool SavedArtefactFitsEpisode(const CXMLNode& root) const;
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     void LoadBackground(const CXMLNode& node);

@@ -1,15 +1,13 @@
 // The suspended game: the saved-game text of the running game, stored in and
 // erased from the active player's record, and read back at a resume.
-#include <optional>
-
 #include "engine/fault_translation.h"
 #include "engine/logger.h"
 #include "engine/user_folder.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
-#include "field/saved_figure.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
+#include "game/saved_artefact.h"
 #include "game/scene_field.h"
 #include "profiles/user_profiles.h"
 
@@ -105,8 +103,10 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     _game_var.lives = state_desc.lives;
     _game_var.score = state_desc.score;
     _hiscore_entry = state_desc.hiscore_id;
-    // The field holds the level's points to the total set above.
-    const bool board_ok = SavedArtefactFitsEpisode(root) && _field->Deserialize(root);
+    // The field holds the level's points to the total set above; the board of
+    // another episode's artefact is not restored in this one.
+    const bool board_ok =
+        SavedArtefactFitsEpisode(root, _game_var.episode, _episode_artefact) && _field->Deserialize(root);
     // A won level's figures only where the game was stored at its end; saves
     // from before the level's points were kept show the field's count.
     KeepWonLevelFigures(state_desc, board_ok && _field->IsAtLevelEnd());
@@ -115,14 +115,3 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     return board_ok;
 }
 
-// A stored game builds its episode's artefact: one that names another belongs
-// to another episode (its episode or its artefact is damaged), and its board
-// is not restored in this one. A damaged artefact is the field's to report.
-bool c3DGame::SavedArtefactFitsEpisode(const CXMLNode& root) const {
-    const std::optional<int> saved = PeekSavedInt(root.SelectSingleNode("Artefact"), "active_artefact");
-    if (!saved || _episode_artefact < 0 || *saved == _episode_artefact) return true;
-    CLogger::Instance().Log(2, "Error: the saved game's episode %d builds the artefact %d, but its active_artefact is "
-                            "%d; the saved game's episode or its artefact is damaged.", _game_var.episode,
-                            _episode_artefact, *saved);
-    return false;
-}

@@ -17,6 +17,7 @@
 #include "game/c3d_game.h"
 #include "game/game_services.h"
 #include "game/game_state_desc.h"
+#include "game/saved_artefact.h"
 #include "game/hints_manager.h"
 #include "game/loading_screen.h"
 #include "game/scene_field.h"
@@ -69,7 +70,7 @@ bool c3DGame::LoadEpisode(int32_t episode, EpisodeDesc& desc) {
     }
     const CXMLNode element = episodes.GetItem(episode);
     // The episode's fragments build the artefact its "glove_base_id" names.
-    _episode_artefact = element.GetAttributeInt("glove_base_id", episode);
+    _episode_artefact = EpisodeArtefact(element, episode);
     _field->SetActiveArtefact(_episode_artefact);
     const int count = element.GetAttributeInt("level_count", 0);
     desc.LevelsCount = count > 0 ? static_cast<uint32_t>(count) : 0;
@@ -194,8 +195,12 @@ void c3DGame::BeforeInit() {
             if (!suspended_data.empty() && !DeserializeState(suspended_data, suspended_state)) {
                 LogFailedCheck("Verify", "DeserializeState( suspended_data )", __FILE__, __LINE__);
                 // Never a half-restored board: the level starts afresh, with
-                // the saved lives and score that DeserializeState has set.
-                log.Log(2, "Error: the saved board could not be restored; the level starts afresh.");
+                // the saved lives and score that DeserializeState has set. The
+                // line names the level the board was tried at: a damaged level
+                // in range gives another level of the episode, which the board
+                // does not fit.
+                log.Log(2, "Error: the saved board could not be restored at the saved game's episode %d, level %d; "
+                        "the level starts afresh.", _game_var.episode, _game_var.level);
                 _field->RestartLevel();
             }
             // A game stored at a won level's end resumes there, its figures

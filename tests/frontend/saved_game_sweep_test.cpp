@@ -125,10 +125,50 @@ std::vector<std::string> Complaints(const std::string& log) {
     return lines;
 }
 
-bool Names(const std::vector<std::string>& complaints, const std::string& attribute) {
-    const std::regex word("\\b" + attribute + "\\b");
+// How the readers call the element that holds the attribute in their lines
+// ("saved ball 3", by its place among its siblings), found in `base`.
+std::string Owner(const std::string& base, const Target& target) {
+    const std::string path = target.element.substr(0, target.element.find('['));
+    const std::string name = path.substr(path.rfind('/') + 1);
+    static const std::vector<std::pair<std::string, std::string>> kOwners = {
+        {"GameState", "saved game"},      {"GameField", "saved field"},  {"Artefact", "saved artefact"},
+        {"Ball", "saved ball"},           {"Bird", "saved bird"},        {"Cell", "saved puzzle cell"},
+        {"ResCredit", "saved tool credit"}};
+    std::string owner;
+    for (const auto& [element, called] : kOwners)
+        if (element == name) owner = called;
+    EXPECT_FALSE(owner.empty()) << target.element;
+    if (path == target.element) return owner;  // one of its kind
+    CXMLFile xml;
+    xml.Parse(base);
+    const CXMLNode element = xml.SelectSingleNode("//Suspended/" + target.element);
+    const CXMLNodeList siblings = xml.SelectNodes("//Suspended/" + path);
+    for (int i = 0; i < siblings.GetLength(); ++i)
+        if (siblings.GetItem(i).GetAttribute(target.key, "") == element.GetAttribute(target.key, ""))
+            return owner + " " + std::to_string(i);
+    ADD_FAILURE() << "no " << target.element;
+    return owner;
+}
+
+// The text as a regular expression that matches it alone.
+std::string Escaped(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+// A line reports this attribute's own value: its name with the damaged value
+// ("cell_index 99", "episode \"abc\"", "active_artefact is 0"), or its name
+// in a clause about its element ("the saved ball 3's fall_speed is ...",
+// "the saved game's time_bonus and level_score count ...", "the saved bird 2
+// has no cell_index"). A line that only holds the word does not.
+bool Names(const std::vector<std::string>& complaints, const std::string& attribute, const std::string& value,
+           const std::string& owner) {
+    const std::string name = "\\b" + attribute + "\\b";
+    const std::string shown = value.empty() ? "\"\"" : "(\"?)" + Escaped(value) + "\\1";
+    const std::regex with_value(name + "\\s+(?:is\\s+)?" + shown + "(?![\\w.])");
+    const std::regex with_element("\\bthe " + Escaped(owner) + "(?:'s [^;,]*" + name + "| has no " + name + ")");
     for (const std::string& line : complaints)
-        if (std::regex_search(line, word)) return true;
+        if (std::regex_search(line, with_value) || std::regex_search(line, with_element)) return true;
     return false;
 }
 
@@ -216,7 +256,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Resume(text));
         const std::string log = data_test::ReadLog().substr(mark);
         const std::vector<std::string> complaints = Complaints(log);
-        const bool named = Names(complaints, target.attribute);
+        const bool named = Names(complaints, target.attribute, value, Owner(base, target));
         std::string said;
         for (const std::string& line : complaints) said += "\n  " + line;
         const bool playing = game().IsActive() && game().GetEpisodeNumber() >= 0;

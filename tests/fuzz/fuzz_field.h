@@ -23,6 +23,7 @@
 #include "engine/random.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "engine/xml_node_list.h"
 #include "field/balls_field.h"
 #include "field/fake_game_scene_link.h"
 #include "field/field_globals.h"
@@ -34,6 +35,7 @@
 #include "game/background_desc.h"
 #include "game/level_music_desc.h"
 #include "game/live_scene_field.h"
+#include "game/saved_artefact.h"
 #include "game/won_level_figures.h"
 #include "graphics/explosion.h"
 #include "graphics/plume.h"
@@ -42,6 +44,35 @@
 #include "platform/window.h"
 
 namespace fuzz {
+
+// An episode of the data tree's episode list, as the game scene reads it.
+struct ShippedEpisode {
+    int levels = 0;
+    int artefact = -1;  // the artefact its fragments build
+};
+
+// The episode list, read once from the data tree (the current folder).
+inline const std::vector<ShippedEpisode>& ShippedEpisodes() {
+    static const std::vector<ShippedEpisode> episodes = [] {
+        std::vector<ShippedEpisode> out;
+        const CXMLFile list("Levels\\Episodes.xml");
+        const CXMLNodeList nodes = list.SelectNodes("//Episodes/Episode");
+        for (int e = 0; e < nodes.GetLength(); ++e) {
+            const CXMLNode node = nodes.GetItem(e);
+            out.push_back({node.GetAttributeInt("level_count", 0), EpisodeArtefact(node, e)});
+        }
+        return out;
+    }();
+    return episodes;
+}
+
+// The artefact the episode builds; -1 for one the list does not hold.
+inline int ShippedArtefact(int episode) {
+    const std::vector<ShippedEpisode>& episodes = ShippedEpisodes();
+    return episode >= 0 && static_cast<size_t>(episode) < episodes.size()
+               ? episodes[static_cast<size_t>(episode)].artefact
+               : -1;
+}
 
 class FieldSession {
 public:
@@ -67,8 +98,8 @@ public:
     CLiveSceneField& SceneField() { return *_field; }
     field_test::FakeGameSceneLink& Scene() { return _scene; }
 
-    // Starts the level file at `path` as the game scene does: the artefact of
-    // the episode, the level's music and background, then the field. False
+    // Starts the level file at `path` as the game scene does: the artefact the
+    // episode builds, the level's music and background, then the field. False
     // when the field refused the level (the scene goes back to the menu).
     bool Start(const std::string& path, int episode, int level) {
         SeedGame(1);
@@ -79,7 +110,8 @@ public:
         _scene.progress.clear();
         _scene.score = 0;
         _field->ResetArtefacts();
-        _field->SetActiveArtefact(episode);
+        const int artefact = ShippedArtefact(episode);
+        _field->SetActiveArtefact(artefact >= 0 ? artefact : episode);
         _background->Clear();
         if (_started) _field->ClearLevel();
         _started = true;

@@ -3,18 +3,19 @@
 // and won: the saved-game harness runs every input through it, and a test
 // that sweeps damaged stored games can run each of them the same way. The
 // game's own readers and rules do the work (the saved game's "GameState",
-// the won level's figures); the game scene is the harness's stand-in.
+// the check that the board builds the episode's artefact, the won level's
+// figures); the game scene is the harness's stand-in.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
-#include "engine/xml_node_list.h"
 #include "field/glove.h"
 #include "field/level_statistics.h"
 #include "fuzz_field.h"
 #include "game/game_state_desc.h"
+#include "game/saved_artefact.h"
 
 namespace fuzz {
 
@@ -30,22 +31,16 @@ struct ResumedGame {
 
 // The shipped levels, as the episode list names them.
 inline bool IsShippedLevel(int episode, int level) {
-    static const std::vector<int> counts = [] {
-        std::vector<int> out;
-        const CXMLFile list("Levels\\Episodes.xml");
-        const CXMLNodeList episodes = list.SelectNodes("//Episodes/Episode");
-        for (int e = 0; e < episodes.GetLength(); ++e) out.push_back(episodes.GetItem(e).GetAttributeInt("level_count", 0));
-        return out;
-    }();
-    return episode >= 0 && static_cast<size_t>(episode) < counts.size() && level >= 0 &&
-           level < counts[static_cast<size_t>(episode)];
+    const std::vector<ShippedEpisode>& episodes = ShippedEpisodes();
+    return episode >= 0 && static_cast<size_t>(episode) < episodes.size() && level >= 0 &&
+           level < episodes[static_cast<size_t>(episode)].levels;
 }
 
 // Resumes `text`: "GameState" read, the level it names started (one the list
 // does not hold is refused before anything is loaded), the trophy room, the
-// score, then the board restored or the level started afresh; played for up
-// to FieldSession::kFrames frames unless it resumed at a won level's end,
-// then won with its figures.
+// score, then the board restored where it builds the episode's artefact, or
+// the level started afresh; played for up to FieldSession::kFrames frames
+// unless it resumed at a won level's end, then won with its figures.
 inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
     FieldSession& session = FieldSession::Get();
     ResumedGame out;
@@ -61,7 +56,9 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
     CGlove::Instance().DeserializeTrophyRoom(root);  // by the menu, before the scene starts
     // The game's total stands before the field is restored, as in the game.
     session.Scene().score = out.state.score;
-    out.board_kept = session.Field().Deserialize(root);
+    // The board of another episode's artefact is refused, as the game does.
+    out.board_kept = SavedArtefactFitsEpisode(root, out.state.episode, ShippedArtefact(out.state.episode)) &&
+                     session.Field().Deserialize(root);
     if (!out.board_kept) session.Field().RestartLevel();
     out.at_level_end = KeepWonLevelFigures(out.state, out.board_kept && session.SceneField().IsAtLevelEnd());
     if (!out.at_level_end) session.Play();
