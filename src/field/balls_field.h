@@ -24,7 +24,7 @@
 
 class CFieldFlags;
 class CGraphOBJ;
-class ITilesDataSource;
+class CTilesField;
 class CXMLFile;
 class CXMLNode;
 
@@ -169,12 +169,13 @@ public:
 
     // ---- saved game
     bool Serialize(CXMLFile& document, CXMLNode& parent) const;
-    // The tiles under the balls (not owned; null: every cell of the grid
-    // holds a tile). A saved ball is restored only onto a cell with a tile.
-    void SetTiles(const ITilesDataSource* tiles) { _tiles = tiles; }
+    // The tiles under the balls (not owned; null: every cell of the grid is
+    // one of the level's map). A saved ball is restored only onto a cell
+    // that the level's map names.
+    void SetTiles(const CTilesField* tiles) { _tiles = tiles; }
     // Restores the balls of "BallsField/Ball"; at most `fragments_due`
     // fragment balls come back (the fragment the level has brought in), any
-    // other is logged and left out, as is a ball on a cell without a tile or
+    // other is logged and left out, as is a ball over a hole of the map or
     // on a cell that an earlier ball holds. False when any was left out.
     bool Deserialize(const CXMLNode& state, int fragments_due = 0);
 
@@ -205,7 +206,8 @@ private:
     // when it is damaged.
     bool RestoreBall(const CXMLNode& node, int index, int& fragments_due);
     bool IsFragmentType(int graph_type) const;
-    // The cell has a tile and no ball yet; otherwise logged with `owner`.
+    // The level's map names the cell and it holds no ball yet; otherwise
+    // logged with `owner`.
     bool IsFreeFieldCell(const std::string& owner, int cell_index) const;
 
     std::vector<BallDesc> _palette;
@@ -221,7 +223,7 @@ private:
     std::vector<std::vector<int>> _sequences;
     uint32_t _generation = 0;
     CFieldFlags* _flags;
-    const ITilesDataSource* _tiles = nullptr;
+    const CTilesField* _tiles = nullptr;
     bool _time_paused = false;
     // Scratch lists of the per-tick bonus step, kept to avoid allocations.
     std::vector<int> _due;

@@ -18,7 +18,7 @@
 #include "field/level_cfg.h"
 #include "field/level_limits.h"
 #include "field/saved_figure.h"
-#include "field/tiles_data_source.h"
+#include "field/tiles_field.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ bool CBallsField::IsFragmentType(int graph_type) const {
 // locked one too) or stand where nothing is drawn beneath it.
 bool CBallsField::IsFreeFieldCell(const std::string& owner, int cell_index) const {
     const char* fault = nullptr;
-    if (_tiles && _tiles->IsCellEmpty(cell_index))
+    if (_tiles && !MapHasCell(_tiles->GetRecords(), cell_index))
         fault = "is no cell of the level's field";
     else if (!IsCellEmpty(cell_index))
         fault = "has a ball already";

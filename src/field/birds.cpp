@@ -485,7 +485,7 @@ void CBirds::UseEgg() {
 
 bool CBirds::IsMapCell(int cell) const {
     const CTilesField* tiles = _owner ? _owner->GetTilesField() : nullptr;
-    return g_LevelCFG->IsValidCell(cell) && (!tiles || !tiles->IsCellEmpty(cell));
+    return g_LevelCFG->IsValidCell(cell) && (!tiles || MapHasCell(tiles->GetRecords(), cell));
 }
 
 bool CBirds::HasBirdAt(int cell) const {

@@ -132,8 +132,8 @@ private:
     // The state a saved bird comes back in: a state the writer writes, else
     // settled (logged with the bird's `owner`, "saved bird 3").
     int SavedState(const CXMLNode& entry, const std::string& owner) const;
-    // A cell of the level's map: a valid cell with a tile (generators
-    // included). Without the field's tiles every valid cell counts.
+    // A valid cell that the level's map names (generators included).
+    // Without the field's tiles every valid cell counts.
     bool IsMapCell(int cell) const;
     bool HasBirdAt(int cell) const;
     // A bird in the state whose sprite's top-left is at (x, y).

@@ -4,16 +4,13 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "balls_test_support.h"
 #include "engine/data_test_support.h"
 #include "engine/random.h"
 #include "engine/xml_file.h"
 #include "field/ball_tables.h"
-#include "field/tiles_data_source.h"
 
 namespace {
 
@@ -370,55 +367,27 @@ TEST_F(BallsFieldTest, SavedFragmentsComeBackOnlyAsFarAsOneIsDue) {
     EXPECT_TRUE(balls_->IsFragmentBall(16));
 }
 
-// The tiles under the balls, with holes where the level's map has no cell.
-class HoledTiles : public ITilesDataSource {
-public:
-    explicit HoledTiles(std::set<int> holes) : holes_(std::move(holes)) {}
-    bool IsCellEmpty(int cell) const override { return holes_.count(cell) != 0; }
-    bool HasCell(int) const override { return false; }
-    void SetAlpha(int) override {}
-    void SetVisible(int, bool) override {}
-    void SetCellAlpha(int, int) override {}
-
-private:
-    std::set<int> holes_;
-};
-
-// The game writes one ball to a cell, and none over a hole of the level's
-// map: a ball given a cell that an earlier one holds, or a hole, is left out
-// with a line naming its cell_index (the earlier ball, locked or not, stays),
-// and the block is refused.
-TEST_F(BallsFieldTest, ASavedBallOnAnOccupiedCellOrOverAHoleIsRefused) {
+// The game writes one ball to a cell: a ball given a cell that an earlier
+// one holds is left out with a line naming its cell_index (the earlier ball,
+// locked or not, stays), and the block is refused. (A ball over a hole of
+// the level's map is the saved field's test: the map is the tiles field's.)
+TEST_F(BallsFieldTest, ASavedBallOnACellThatAnEarlierOneHoldsIsRefused) {
     LoadLevel(TestLevelXml());
-    const HoledTiles tiles({0, 8});
-    balls_->SetTiles(&tiles);
     const CXMLNode state = field_test::XmlNode(R"(<Suspended><BallsField>
         <Ball cell_index="4" graph_type="2" lock_solidity="2"/>
         <Ball cell_index="4" graph_type="3"/>
-        <Ball cell_index="8" graph_type="1"/>
         <Ball cell_index="5" graph_type="1"/>
         <Ball cell_index="5" graph_type="2" lock_solidity="1"/>
       </BallsField></Suspended>)");
     EXPECT_FALSE(balls_->Deserialize(state));
     EXPECT_EQ(TypeAt(4), 2);
     EXPECT_EQ(Ball(4).GetLockSolidity(), 2);
-    EXPECT_TRUE(balls_->IsCellEmpty(8));
     EXPECT_EQ(TypeAt(5), 1);
     EXPECT_FALSE(balls_->IsCellLocked(5));
     const std::string log = NewLog();
     for (const char* line : {"Error: the saved ball 1's cell_index 4 has a ball already; the ball is left out.",
-                             "Error: the saved ball 2's cell_index 8 is no cell of the level's field; the ball is left "
-                             "out.",
-                             "Error: the saved ball 4's cell_index 5 has a ball already; the ball is left out."})
+                             "Error: the saved ball 3's cell_index 5 has a ball already; the ball is left out."})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-
-    // Every cell with a tile takes its ball back, in silence.
-    const size_t before = NewLog().size();
-    EXPECT_TRUE(balls_->Deserialize(field_test::XmlNode(
-        R"(<S><BallsField><Ball cell_index="4" graph_type="2"/><Ball cell_index="9" graph_type="1"/></BallsField></S>)")));
-    EXPECT_EQ(TypeAt(9), 1);
-    EXPECT_EQ(NewLog().substr(before), "");
-    balls_->SetTiles(nullptr);
 }
 
 // A fall speed only counts: every restored ball rests, and its next move
