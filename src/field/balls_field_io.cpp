@@ -18,6 +18,7 @@
 #include "field/level_cfg.h"
 #include "field/level_limits.h"
 #include "field/saved_figure.h"
+#include "field/tiles_field.h"
 
 namespace {
 
@@ -219,16 +220,15 @@ bool CBallsField::RestoreBall(const CXMLNode& node, int index, int& fragments_du
     };
     if (!known("graph_type", graph_type)) return false;
     if (prev_graph_type != kNoPrevType && !known("prev_graph_type", prev_graph_type)) return false;
+    if (!IsFreeFieldCell(owner, cell_index)) return false;
     // A fragment is never killed, so one the level has not brought in could
     // stay on the field for good, or match with others in every frame.
-    const auto is_fragment = [this](int type) {
-        const BallDesc* desc = FindDesc(type);
-        return desc && desc->life == kFragmentLife;
-    };
-    if (is_fragment(graph_type) || is_fragment(prev_graph_type)) {
+    const bool fragment_now = IsFragmentType(graph_type);
+    if (fragment_now || IsFragmentType(prev_graph_type)) {
         if (fragments_due <= 0) {
-            CLogger::Instance().Log(2, "Error: CBallsField: saved ball in cell %d is a fragment the level has not brought "
-                                    "in; it is left out.", cell_index);
+            CLogger::Instance().Log(2, "Error: the %s's %s %d is a fragment the level has not brought in; %s.",
+                                    owner.c_str(), fragment_now ? "graph_type" : "prev_graph_type",
+                                    fragment_now ? graph_type : prev_graph_type, kLeftOut);
             return false;
         }
         --fragments_due;
@@ -244,14 +244,34 @@ bool CBallsField::RestoreBall(const CXMLNode& node, int index, int& fragments_du
     SetBallState(cell_index, saved_state);
     CBall& ball = *_field[static_cast<size_t>(cell_index)];
     if (lock_solidity != 0) ball.SetLock(lock_solidity);
-    bool ok = true;
+    // The speed only counts: every restored ball rests, and its next move
+    // sets a speed of its own, so one that is no number costs only itself.
     float speed = node.GetAttributeFloat("fall_speed", 0);
     if (!std::isfinite(speed)) {
         // The motion clamps any finite speed into its bounds, but not this.
         CLogger::Instance().Log(2, "Error: the %s's fall_speed is no finite number; it rests.", owner.c_str());
         speed = 0;
-        ok = false;
     }
     ball.SetSpeed(speed);
-    return ok;
+    return true;
+}
+
+bool CBallsField::IsFragmentType(int graph_type) const {
+    const BallDesc* desc = FindDesc(graph_type);
+    return desc && desc->life == kFragmentLife;
+}
+
+// One ball to a cell, and only on a cell of the level's map: the game never
+// writes a ball twice nor over a hole, and either would replace a ball (a
+// locked one too) or stand where nothing is drawn beneath it.
+bool CBallsField::IsFreeFieldCell(const std::string& owner, int cell_index) const {
+    const char* fault = nullptr;
+    if (_tiles && !MapHasCell(_tiles->GetRecords(), cell_index))
+        fault = "is no cell of the level's field";
+    else if (!IsCellEmpty(cell_index))
+        fault = "has a ball already";
+    if (!fault) return true;
+    CLogger::Instance().Log(2, "Error: the %s's cell_index %d %s; the ball is left out.", owner.c_str(), cell_index,
+                            fault);
+    return false;
 }

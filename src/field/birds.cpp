@@ -21,6 +21,7 @@
 #include "field/saved_figure.h"
 #include "field/sound.h"
 #include "field/string_to_point.h"
+#include "field/tiles_field.h"
 #include "graphics/explosion.h"
 #include "graphics/object_2d.h"
 #include "graphics/renderer_keeper.h"
@@ -176,7 +177,8 @@ void CBirds::AddBirds(const std::vector<BirdPlacement>& placements, bool with_so
 }
 
 void CBirds::PlaceBird(int cell) {
-    if (!g_LevelCFG->IsValidCell(cell)) return;
+    // None over a hole, as a saved game is read back.
+    if (!IsMapCell(cell)) return;
     // One bird to a cell, as a saved game is read back.
     if (HasBirdAt(cell)) {
         CLogger::Instance().Log(1, "Warning: CBirds: cell %d has a bird already; no bird is placed.", cell);
@@ -481,6 +483,11 @@ void CBirds::UseEgg() {
     }
 }
 
+bool CBirds::IsMapCell(int cell) const {
+    const CTilesField* tiles = _owner ? _owner->GetTilesField() : nullptr;
+    return g_LevelCFG->IsValidCell(cell) && (!tiles || MapHasCell(tiles->GetRecords(), cell));
+}
+
 bool CBirds::HasBirdAt(int cell) const {
     return std::any_of(_birds.begin(), _birds.end(), [cell](const Bird& bird) { return bird.cell == cell; });
 }
@@ -533,6 +540,15 @@ bool CBirds::Deserialize(const CXMLNode& node) {
         int cell = CELL_ERROR;
         if (ReadRequiredSavedInt(entry, owner, "cell_index", 0, g_LevelCFG->GetCellCount() - 1, cell,
                                  "the bird is left out") != SavedRead::kSound) {
+            all = false;
+            continue;
+        }
+        // The game places birds only on cells of the level's map; one over
+        // a hole may stand for a bird moved off its generator, whose column
+        // would then get no new balls: the block is refused.
+        if (!IsMapCell(cell)) {
+            CLogger::Instance().Log(2, "Error: the %s's cell_index %d is no cell of the level's field; the bird is left "
+                                    "out.", owner.c_str(), cell);
             all = false;
             continue;
         }

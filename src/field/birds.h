@@ -73,7 +73,8 @@ public:
     // Dialog birds: one per placement, its sprite's top-left at the point.
     void AddBirds(const std::vector<BirdPlacement>& placements, bool with_sounds);
     // Debug: one more bird at the cell, unsupported, then a landing check;
-    // none on a cell that has a bird (logged).
+    // none over a hole of the level's map, none on a cell that has a bird
+    // (logged).
     void PlaceBird(int cell);
     void Clear();
 
@@ -117,8 +118,9 @@ public:
     // Creates the birds of the block below `node` without sounds; a block
     // without birds leaves the birds as they are. A bird of an unknown state
     // comes back settled; one outside the field is skipped (false then).
-    // One bird to a cell comes back: a bird on a cell that has one, or with
-    // a damaged cell_index, is logged and left out (the latter gives false).
+    // One bird to a cell comes back: a bird on a cell that has one, over a
+    // hole of the level's map, or with a damaged cell_index, is logged and
+    // left out (the latter two give false).
     bool Deserialize(const CXMLNode& node);
 
     const std::vector<Bird>& GetBirds() const { return _birds; }
@@ -130,6 +132,9 @@ private:
     // The state a saved bird comes back in: a state the writer writes, else
     // settled (logged with the bird's `owner`, "saved bird 3").
     int SavedState(const CXMLNode& entry, const std::string& owner) const;
+    // A valid cell that the level's map names (generators included).
+    // Without the field's tiles every valid cell counts.
+    bool IsMapCell(int cell) const;
     bool HasBirdAt(int cell) const;
     // A bird in the state whose sprite's top-left is at (x, y).
     Bird MakeBird(int cell, int state, float x, float y, bool with_sounds);

@@ -47,6 +47,7 @@ CGameField::CGameField()
       _salute(std::make_shared<CSalute>(this)),
       _match_finder(_balls_field.get()) {
     _bonus_list.SetDataSource(this);
+    _balls_field->SetTiles(_tiles_field.get());
     CreateToolParts();
 }
 

@@ -78,22 +78,31 @@ int LevelScoreLimit() {
     return std::clamp(total, 0, level_limits::kMaxSavedScore);
 }
 
-// The tool charges ("ResCredit"): a credit of no known tool is left out
-// (false); a charge is held to its tool's full bar.
+// The tool charges ("ResCredit"): a credit of no known tool, or of a tool
+// an earlier credit has given, is left out (false): the game writes one
+// credit a tool, so a second one stands for a damaged type, and would
+// replace the first tool's charge. A charge is held to its tool's full bar.
 bool RestoreToolCredits(const CXMLNode& field) {
+    constexpr const char* kLeftOut = "the credit is left out";
     IGameSceneLink* scene = GetGameSceneLink();
     const CXMLNodeList credits = field.SelectNodes("ResCredit");
     const CLogRepeatLimit repeats;
     bool ok = true;
+    bool given[kLastTool + 1] = {};
     for (int i = 0; i < credits.GetLength(); ++i) {
         const CXMLNode credit = credits.GetItem(i);
         const std::string owner = "saved tool credit " + std::to_string(i);
         int type = 0;
-        if (ReadRequiredSavedInt(credit, owner, "type", kFirstTool, kLastTool, type, "the credit is left out") !=
-            SavedRead::kSound) {
+        if (ReadRequiredSavedInt(credit, owner, "type", kFirstTool, kLastTool, type, kLeftOut) != SavedRead::kSound) {
             ok = false;
             continue;
         }
+        if (given[type]) {
+            CLogger::Instance().Log(2, "Error: the %s's type %d is given twice; %s.", owner.c_str(), type, kLeftOut);
+            ok = false;
+            continue;
+        }
+        given[type] = true;
         int full = 0;
         if (!scene || !scene->GetToolProgressMax(type, full)) continue;
         int amount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The records of the tiles field: what a level's "Field" node says about each
 // cell, and what the field keeps of it while the level is played.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,13 @@ struct CTileRecord {
     int rotate = 0;  // degrees
     int tile = 0;    // tiles-base graph type of the base tile
 };
+
+// The level's map names the cell. A cell it leaves out is a hole: no tile
+// lies there, and nothing (ball or bird) stands there.
+inline bool MapHasCell(const std::vector<CTileRecord>& records, int cell) {
+    return std::any_of(records.begin(), records.end(),
+                       [cell](const CTileRecord& record) { return record.cell == cell; });
+}
 
 // A cell with puzzle layers as the level gives them: the graph types in the
 // order they are shown (the last "Group" of the cell first).

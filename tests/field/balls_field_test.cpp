@@ -7,6 +7,7 @@
 #include <string>
 
 #include "balls_test_support.h"
+#include "engine/data_test_support.h"
 #include "engine/random.h"
 #include "engine/xml_file.h"
 #include "field/ball_tables.h"
@@ -350,14 +351,67 @@ TEST_F(BallsFieldTest, SavedFragmentsComeBackOnlyAsFarAsOneIsDue) {
       </BallsField></Suspended>)");
     for (const int due : {0, 1}) {
         SCOPED_TRACE(due);
+        const size_t before = NewLog().size();
         EXPECT_FALSE(balls_->Deserialize(state, due));
         EXPECT_EQ(balls_->IsCellEmpty(16), due == 0);
         EXPECT_TRUE(balls_->IsCellEmpty(17));
         EXPECT_TRUE(balls_->IsCellEmpty(18));
         EXPECT_EQ(TypeAt(19), 1);
-        EXPECT_NE(NewLog().find("saved ball in cell 18 is a fragment the level has not brought in"), std::string::npos);
+        // The line names the attribute that makes the ball a fragment.
+        const std::string log = NewLog().substr(before);
+        EXPECT_NE(log.find("Error: the saved ball 2's prev_graph_type 21 is a fragment the level has not brought in; "
+                           "the ball is left out."), std::string::npos) << log;
+        EXPECT_EQ(log.find("Error: the saved ball 0's graph_type 21 is a fragment the level has not brought in; the "
+                           "ball is left out.") != std::string::npos, due == 0) << log;
     }
     EXPECT_TRUE(balls_->IsFragmentBall(16));
+}
+
+// The game writes one ball to a cell: a ball given a cell that an earlier
+// one holds is left out with a line naming its cell_index (the earlier ball,
+// locked or not, stays), and the block is refused. (A ball over a hole of
+// the level's map is the saved field's test: the map is the tiles field's.)
+TEST_F(BallsFieldTest, ASavedBallOnACellThatAnEarlierOneHoldsIsRefused) {
+    LoadLevel(TestLevelXml());
+    const CXMLNode state = field_test::XmlNode(R"(<Suspended><BallsField>
+        <Ball cell_index="4" graph_type="2" lock_solidity="2"/>
+        <Ball cell_index="4" graph_type="3"/>
+        <Ball cell_index="5" graph_type="1"/>
+        <Ball cell_index="5" graph_type="2" lock_solidity="1"/>
+      </BallsField></Suspended>)");
+    EXPECT_FALSE(balls_->Deserialize(state));
+    EXPECT_EQ(TypeAt(4), 2);
+    EXPECT_EQ(Ball(4).GetLockSolidity(), 2);
+    EXPECT_EQ(TypeAt(5), 1);
+    EXPECT_FALSE(balls_->IsCellLocked(5));
+    const std::string log = NewLog();
+    for (const char* line : {"Error: the saved ball 1's cell_index 4 has a ball already; the ball is left out.",
+                             "Error: the saved ball 3's cell_index 5 has a ball already; the ball is left out."})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// A fall speed only counts: every restored ball rests, and its next move
+// sets a speed of its own. One that is no number leaves a line, and the ball
+// rests at 0 with the rest of the block.
+TEST_F(BallsFieldTest, ASavedFallSpeedThatIsNoNumberCostsOnlyItself) {
+    LoadLevel(TestLevelXml());
+    for (const char* speed : {"nan", "inf", "-inf", "1e400"}) {
+        SCOPED_TRACE(speed);
+        const size_t before = NewLog().size();
+        const CXMLNode state = field_test::XmlNode(std::string(R"(<S><BallsField>
+            <Ball cell_index="4" graph_type="2" fall_speed="6.000000"/>
+            <Ball cell_index="5" graph_type="1" lock_solidity="1" fall_speed=")") + speed + R"("/>
+          </BallsField></S>)");
+        EXPECT_TRUE(balls_->Deserialize(state));
+        EXPECT_FLOAT_EQ(Ball(4).GetSpeed(), 6.0f);
+        EXPECT_EQ(Ball(5).GetSpeed(), 0.0f);
+        EXPECT_EQ(Ball(5).GetLockSolidity(), 1);
+        EXPECT_EQ(balls_->GetCellBallState(5), bsDEFAULT);
+        const std::string log = NewLog().substr(before);
+        EXPECT_EQ(data_test::CountOf(log, "fall_speed"), 1) << log;
+        EXPECT_NE(log.find("Error: the saved ball 1's fall_speed is no finite number; it rests."), std::string::npos)
+            << log;
+    }
 }
 
 TEST_F(BallsFieldTest, BonusBallsBlinkBeforeTheyTurnBack) {

@@ -4,6 +4,7 @@
 // as they go without an exception.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,10 +93,11 @@ protected:
         ShippedDataTest::TearDown();
     }
 
-    // The score level loaded and built, its goal the level's tile layers.
-    static std::unique_ptr<CGameField> MakeField() {
+    // The level (the score level unless given) loaded and built, its goal
+    // the level's tile layers.
+    static std::unique_ptr<CGameField> MakeField(const std::string& level = field_test::ReadTestLevel("score_level.xml")) {
         auto field = std::make_unique<CGameField>();
-        EXPECT_TRUE(field->LoadConfig(XmlNode(field_test::ReadTestLevel("score_level.xml"), "/Level")));
+        EXPECT_TRUE(field->LoadConfig(XmlNode(level, "/Level")));
         field->GetTilesField()->Build();
         field->GetFieldState().Reset();
         field->GetFieldState().SetTarget(field->GetTilesField()->GetTotalLayers());
@@ -571,6 +573,94 @@ TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
         EXPECT_GE(LinesNaming(log, c.attribute), 1) << log;
         EXPECT_FALSE(c.at_zero(*restored));
     }
+}
+
+// The board is checked against the level: a ball or a bird over a hole of
+// the level's map, a ball on a cell that an earlier one holds, or a tool's
+// charge given twice is refused with a line naming the attribute, and what
+// the game wrote first stays. A fall speed that is no number only costs
+// itself: the ball rests, and the board stays.
+TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
+    PlayABit(*field_);
+    const std::string saved = Save(*field_);
+    // The score level with a hole where its map has no cell (column 0, row 2).
+    std::string holed = field_test::ReadTestLevel("score_level.xml");
+    const std::string hole_cell = R"(<Cell x="0" y="2"><Group tile="1"/></Cell>)";
+    ASSERT_NE(holed.find(hole_cell), std::string::npos);
+    holed.erase(holed.find(hole_cell), hole_cell.size());
+    constexpr int kHole = 8;
+    using Check = std::function<bool(CGameField&)>;
+    const Check bonus_at_5 = [](CGameField& field) { return field.GetBallsField()->GetBonusType(5) != 0; };
+    const Check locked_15 = [](CGameField& field) { return field.GetBallsField()->IsCellLocked(kLockedCell); };
+    const Check no_ball_in_hole = [](CGameField& field) { return field.GetBallsField()->IsCellEmpty(kHole); };
+    const Check no_bird_in_hole = [](CGameField& field) { return field.GetBirds().GetBirds().empty(); };
+    const Check first_hammer_charge = [this](CGameField&) { return scene_->progress[1] == 40; };
+    const Check resting = [&](CGameField& field) {
+        return field.GetBallsField()->GetBallAt(5)->GetSpeed() == 0.0f && bonus_at_5(field) && locked_15(field) &&
+               field.GetBirds().GetBirds().size() == 1u;
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+        bool ok;
+        const char* attribute;  // null: nothing is logged
+        const char* line;
+        Check kept;
+    };
+    std::string twice = saved;
+    twice.insert(twice.find("</BallsField>"), R"(<Ball cell_index="15" graph_type="3" lock_solidity="0" state="0"/>)");
+    std::vector<Case> cases = {
+        {"as saved", saved, true, nullptr, nullptr, locked_15},
+        {"a second ball for the locked cell", twice, false, "cell_index",
+         "Error: the saved ball 5's cell_index 15 has a ball already; the ball is left out.", locked_15},
+        {"the locked ball moved onto the bonus ball",
+         WithAttribute(saved, "<Ball cell_index=\"15\"", "cell_index", "5"), false, "cell_index",
+         "Error: the saved ball 4's cell_index 5 has a ball already; the ball is left out.", bonus_at_5},
+        {"a ball over the hole", WithAttribute(saved, "<Ball cell_index=\"5\"", "cell_index", "8"), false,
+         "cell_index", "Error: the saved ball 0's cell_index 8 is no cell of the level's field; the ball is left out.",
+         no_ball_in_hole},
+        {"a bird over the hole", WithAttribute(saved, "<Bird cell_index=\"2\"", "cell_index", "8"), false,
+         "cell_index", "Error: the saved bird 0's cell_index 8 is no cell of the level's field; the bird is left out.",
+         no_bird_in_hole},
+        {"the egg's credit as a second hammer's", WithAttribute(saved, "<ResCredit type=\"3\"", "type", "1"), false,
+         "type", "Error: the saved tool credit 2's type 1 is given twice; the credit is left out.",
+         first_hammer_charge},
+        {"a fragment's kind at stage 0", WithAttribute(saved, "<Ball cell_index=\"5\"", "graph_type", "21"), false,
+         "graph_type",
+         "Error: the saved ball 0's graph_type 21 is a fragment the level has not brought in; the ball is left out.",
+         locked_15},
+        {"a fragment's kind under a bonus at stage 0",
+         WithAttribute(saved, "<Ball cell_index=\"5\"", "prev_graph_type", "21"), false, "prev_graph_type",
+         "Error: the saved ball 0's prev_graph_type 21 is a fragment the level has not brought in; the ball is left "
+         "out.", locked_15},
+    };
+    for (const char* speed : {"nan", "inf", "1e400"})
+        cases.push_back({std::string("fall_speed ") + speed,
+                         WithAttribute(saved, "<Ball cell_index=\"5\"", "fall_speed", speed), true, "fall_speed",
+                         "Error: the saved ball 0's fall_speed is no finite number; it rests.", resting});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->progress = {{1, 0}, {2, 0}, {3, 0}};
+        auto restored = MakeField(holed);
+        const size_t before = NewLog().size();
+        bool ok = !c.ok;
+        EXPECT_NO_THROW(ok = Resume(*restored, c.text));
+        const std::string log = NewLog().substr(before);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_TRUE(c.kept(*restored));
+        if (!c.attribute) {
+            EXPECT_EQ(log, "");
+            continue;
+        }
+        EXPECT_EQ(LinesNaming(log, c.attribute), 1) << log;
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    }
+
+    // The debug key places no bird over the hole either: the game never
+    // stores one that its reader refuses.
+    auto played = MakeField(holed);
+    played->GetBirds().PlaceBird(kHole);
+    EXPECT_TRUE(played->GetBirds().GetBirds().empty());
 }
 
 // The level's time is held to its bound as it is read and as it is written:
