@@ -412,12 +412,22 @@ private:
     std::vector<uint16_t> _fill_tags;
 
     // ---- the saved field (game_field_io.cpp)
-    // Reads the saved "GameField" element (all but the goal count, which
-    // depends on the board); false when it is missing or a tool credit names
-    // no tool.
+    // Reads the saved "GameField" element (all but the goal count and the
+    // fragments fallen, which depend on the board); false when it is missing
+    // or a tool credit names no tool.
     bool DeserializeFieldElement(const CXMLNode& field, int& level_score);
-    // The saved tiles, balls and birds; false when one is missing or fails.
-    bool DeserializeBoard(const CXMLNode& node);
+    // The saved tiles, balls and birds, with the goal count and the stage
+    // (of the "GameField" element `field`) checked against them; false when
+    // one is missing or fails, or puzzle cells are missing.
+    bool DeserializeBoard(const CXMLNode& node, const CXMLNode& field);
+    // The goal count of a level of puzzle tiles, from its restored board;
+    // false (logged) when the saved count shows puzzle cells missing.
+    bool RestorePlateCount(const CXMLNode& field, bool tiles_ok);
+    // The goal count of a level without puzzle tiles (its points).
+    void RestoreScoreCount(const CXMLNode& field);
+    // The fragments fallen, once the stage is settled; `stage_held`: the
+    // saved stage was held to 0, with its own line.
+    void RestoreFragmentsFallen(const CXMLNode& field, bool stage_held);
     // Starts again the swap that was under way when the game was saved
     // ("swap_from", "swap_to", "swap_back" of the "GameField" element);
     // true when none was, false (logged) when its cells cannot swap.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/log_repeat_limit.h"
 #include "engine/logger.h"
@@ -53,22 +54,34 @@ bool RestoreBlock(const CXMLNode& node, const char* name, Restore restore) {
     }
 }
 
-// The count of cleared puzzle layers, held so that it never wins the level
-// at once: before the goal is reached (stage 0) it stays short of it. With
-// the board restored, what its puzzle tiles still hold is yet to be cleared;
-// otherwise (a goal of points, or a level that starts afresh) the count stays
-// below the target. Past the goal it is at most the target.
-int ReadGoalCount(const CXMLNode& field, const CFieldState& state, const CTilesField& tiles, bool board_restored,
-                  int stage) {
-    const int target = state.GetTarget();
-    int limit = target - 1;
-    if (stage != 0)
-        limit = target;
-    else if (board_restored && tiles.GetTotalLayers() > 0)
-        limit = target - tiles.GetRemainingLayers();
-    int count = 0;
-    HoldSavedInt(field, kOwner, "kill_vovaro_cell", 0, std::max(limit, 0), count);
-    return count;
+// A saved value as a log line shows it: a number as it is, other text in
+// quotes, a long text cut.
+std::string Shown(const std::string& text) {
+    constexpr size_t kShownLength = 24;
+    const bool number = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+    const std::string cut = text.size() <= kShownLength ? text : text.substr(0, kShownLength - 4) + "...";
+    return number ? cut : "\"" + cut + "\"";
+}
+
+// Cells as a log line lists them, a long list cut.
+std::string ShownCells(const std::vector<int>& cells) {
+    constexpr size_t kShownCells = 8;
+    std::string text;
+    for (size_t i = 0; i < cells.size() && i < kShownCells; ++i) text += (i ? ", " : "") + std::to_string(cells[i]);
+    if (cells.size() > kShownCells) text += ", ...";
+    return text;
+}
+
+// The one line of a sound saved number that the board or the level overrules.
+void LogOverruled(const CXMLNode& field, const char* name, const std::string& why, int used) {
+    CLogger::Instance().Log(2, "Error: the %s's %s %s %s; %d is used.", kOwner, name,
+                            Shown(field.GetAttribute(name, "")).c_str(), why.c_str(), used);
+}
+
+bool HasFragmentBall(const CBallsField& balls) {
+    for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell)
+        if (!balls.IsCellEmpty(cell) && balls.IsFragmentBall(cell)) return true;
+    return false;
 }
 
 // The level's points never pass the game's total, of which they are a part.
@@ -170,22 +183,27 @@ bool CGameField::Deserialize(const CXMLNode& node) {
         const CXMLNode field = node.SelectSingleNode("GameField");
         int level_score = 0;
         ok = DeserializeFieldElement(field, level_score) && ok;
+        const int saved_stage = _stage;
 
         _rows_countdown.Set(0);
         if (const int layers = _tiles_field->GetTotalLayers(); layers > 0) _field_state->SetTarget(layers);
-        if (!level_is_starting) {
+        if (level_is_starting) {
+            // The level starts afresh, as after the lost life the save was
+            // taken at: its goal and its fragment are all to come.
+            _stage = 0;
+            _field_state->SetValue(0);
+        } else {
             int rows_fall_delay = 0;
             GetLevelCfgInt("rows_fall_delay", rows_fall_delay);
             _rows_countdown.Set(static_cast<uint32_t>(std::max(rows_fall_delay + _generators_delay, 0)));
-            ok = DeserializeBoard(node) && ok;
+            ok = DeserializeBoard(node, field) && ok;
             ok = RestoreSwap(field) && ok;
             _statistics.score = level_score;
         }
-        const int kill_count = ReadGoalCount(field, *_field_state, *_tiles_field, !level_is_starting, _stage);
-        _field_state->SetValue(kill_count);
+        RestoreFragmentsFallen(field, _stage != saved_stage);
         if (_stage != 0) {
             // The goal was reached before the save: it stays reached, without its blink.
-            _field_state->SetValue(std::max(kill_count, _field_state->GetTarget()));
+            _field_state->SetValue(std::max(_field_state->GetValue(), _field_state->GetTarget()));
             _field_state->SkipBlink();
         }
         if (_stage > 1)
@@ -200,7 +218,8 @@ bool CGameField::Deserialize(const CXMLNode& node) {
 // A damaged figure here costs only itself: the counts are held to their
 // ranges, the stage and the episode message fall back to 0, and a damaged
 // level_is_starting keeps the board. Only a missing element or a credit of
-// no known tool gives false.
+// no known tool gives false. The stage is checked against the board once it
+// is read; the goal count and the fragments fallen are read with it.
 bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score) {
     const bool ok = field.IsValid();
     if (!ok) CLogger::Instance().Log(2, "Error: saved field: the element 'GameField' is missing.");
@@ -210,10 +229,13 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score
     // computed from it at the level's end never overflow.
     int timer = 0;
     HoldSavedInt(field, kOwner, "level_timer", 0, level_limits::kMaxLevelTime, timer);
-    num_fragments_at_the_level = 0;
-    HoldSavedInt(field, kOwner, "num_fragments_at_the_level", 0, kLevelFragments, num_fragments_at_the_level);
-    num_fragments_fallen = 0;
-    HoldSavedInt(field, kOwner, "num_fragments_fallen", 0, num_fragments_at_the_level, num_fragments_fallen);
+    // A level brings the game's own number of fragments, whatever the file says.
+    num_fragments_at_the_level = kLevelFragments;
+    int fragments = kLevelFragments;
+    if (ReadSavedInt(field, "", "num_fragments_at_the_level", kLevelFragments, kLevelFragments, fragments, "") ==
+        SavedRead::kDamaged)
+        LogOverruled(field, "num_fragments_at_the_level", "is not the level's " + std::to_string(kLevelFragments),
+                     kLevelFragments);
     _stage = 0;
     ReadSavedInt(field, kOwner, "stage", 0, kLastStage, _stage, "0 is used");
     show_begin_episode = 0;
@@ -227,6 +249,23 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score
     level_timer.SetPaused(static_cast<uint32_t>(timer));
     if (!_frozen) level_timer.Resume();
     return RestoreToolCredits(field) && ok;
+}
+
+// Before the goal no fragment has fallen; past it, the level's one has.
+void CGameField::RestoreFragmentsFallen(const CXMLNode& field, bool stage_held) {
+    constexpr const char* kName = "num_fragments_fallen";
+    num_fragments_fallen = 0;
+    if (_stage != 0) {
+        HoldSavedInt(field, kOwner, kName, 0, kLevelFragments, num_fragments_fallen);
+        return;
+    }
+    // A level that starts afresh, or a stage held to 0 (its line said so),
+    // has its fragment to come.
+    if (level_is_starting) return;
+    int fallen = 0;
+    const SavedRead read = ReadSavedInt(field, kOwner, kName, 0, kLevelFragments, fallen, "0 is used");
+    if (read == SavedRead::kSound && fallen > 0 && !stage_held)
+        LogOverruled(field, kName, "is past 0 before the level's goal (stage 0)", 0);
 }
 
 bool CGameField::RestoreSwap(const CXMLNode& field) {
@@ -260,12 +299,76 @@ bool CGameField::RestoreSwap(const CXMLNode& field) {
     return true;
 }
 
-bool CGameField::DeserializeBoard(const CXMLNode& node) {
+// The board is checked whole against the level: the tiles first, then the
+// goal count and the stage against the layers they hold, then the balls (a
+// fragment only while the level has one in the field) and the birds.
+bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
     // A missing block keeps the freshly set-up part rather than emptying it.
-    bool ok = RestoreBlock(node, "VovaroCells", [&] { return VERIFY(_tiles_field->Deserialize(node)); });
+    const bool tiles_ok =
+        RestoreBlock(node, "VovaroCells", [&] { return VERIFY(_tiles_field->Deserialize(node)); });
+    bool ok = tiles_ok;
+    if (IsScoreGoal())
+        RestoreScoreCount(field);
+    else
+        ok = RestorePlateCount(field, tiles_ok) && ok;
+    if (_stage != 0 && !_field_state->IsComplete()) {
+        CLogger::Instance().Log(2, "Error: the %s's stage %d is past the level's goal, but its board holds %d of the "
+                                "level's %d layers; 0 is used.", kOwner, _stage, _tiles_field->GetRemainingLayers(),
+                                _tiles_field->GetTotalLayers());
+        _stage = 0;
+    }
     // Only while the fragment is in the field (stage 1) may a fragment ball be on it.
     const int fragments_due = _stage == 1 ? 1 : 0;
     ok = RestoreBlock(node, "BallsField", [&] { return VERIFY(_balls_field->Deserialize(node, fragments_due)); }) && ok;
+    if (_stage == 1 && !HasFragmentBall(*_balls_field)) {
+        // The goal is reached at stage 0 again, and the fragment enters.
+        CLogger::Instance().Log(2, "Error: the %s's stage 1 has the level's fragment in the field, but its board holds "
+                                "none; 0 is used.", kOwner);
+        _stage = 0;
+    }
     ok = RestoreBlock(node, "Birds", [&] { return VERIFY(_birds->Deserialize(node)); }) && ok;
     return ok;
+}
+
+// The count of cleared layers is what the board says: the level's layers
+// less those its puzzle cells hold. A saved count that says otherwise is
+// logged, with one exception: a sound count that leaves more layers than the
+// board holds (and no fewer than the cells on it show cleared) means whole
+// puzzle cells went missing from the save, and the board is refused.
+bool CGameField::RestorePlateCount(const CXMLNode& field, bool tiles_ok) {
+    constexpr const char* kName = "kill_vovaro_cell";
+    const int total = _tiles_field->GetTotalLayers();
+    const int cleared = total - _tiles_field->GetRemainingLayers();
+    _field_state->SetValue(cleared);
+    // A refused tiles block has said why; the level starts afresh.
+    if (!tiles_ok) return false;
+    const std::string used = "the board's " + std::to_string(cleared) + " is used";
+    int count = cleared;
+    const SavedRead read = ReadSavedInt(field, kOwner, kName, 0, total, count, used.c_str());
+    if (read != SavedRead::kSound || count == cleared) return true;
+    if (count > cleared || count < _tiles_field->GetWornLayers()) {
+        LogOverruled(field, kName, "is not the " + std::to_string(cleared) + " layers its board has cleared", cleared);
+        return true;
+    }
+    CLogger::Instance().Log(2, "Error: the %s's %s %d leaves %d of the level's %d layers, but the saved VovaroCells "
+                            "hold %d: a Cell is missing among those of the index %s; the board is refused.", kOwner,
+                            kName, count, total - count, total, total - cleared,
+                            ShownCells(_tiles_field->GetClearedCells()).c_str());
+    return false;
+}
+
+// A level without puzzle tiles counts points toward its goal; the board
+// cannot tell them, so the saved count stays short of the goal before it is
+// reached (stage 0), and a stage past 0 needs the goal reached.
+void CGameField::RestoreScoreCount(const CXMLNode& field) {
+    constexpr const char* kName = "kill_vovaro_cell";
+    const int target = _field_state->GetTarget();
+    int count = 0;
+    if (_stage != 0 && PeekSavedInt(field, kName).value_or(0) < target) {
+        CLogger::Instance().Log(2, "Error: the %s's stage %d is past the level's goal of %d points, but its %s is "
+                                "short of it; 0 is used.", kOwner, _stage, target, kName);
+        _stage = 0;
+    }
+    HoldSavedInt(field, kOwner, kName, 0, std::max(_stage != 0 ? target : target - 1, 0), count);
+    _field_state->SetValue(count);
 }

@@ -37,6 +37,15 @@ int CheckedGeneratorDelay(int delay, int x, int y) {
     return level_limits::kMaxGeneratorDelay;
 }
 
+// Layer ids as a save writes them ("4, 3, 2"); a long list is cut in a log line.
+std::string ShownLayers(const std::vector<int>& layers) {
+    constexpr size_t kShown = 8;
+    std::string text;
+    for (size_t i = 0; i < layers.size() && i < kShown; ++i) text += (i ? ", " : "") + std::to_string(layers[i]);
+    if (layers.size() > kShown) text += ", ...";
+    return text;
+}
+
 }  // namespace
 
 CTilesField::CTilesField()
@@ -225,6 +234,29 @@ int CTilesField::GetRemainingLayers() const {
     return remaining;
 }
 
+int CTilesField::GetWornLayers() const {
+    int worn = 0;
+    for (const CVovaroCell& vovaro : _vovaro_cells) {
+        const CLayeredCell* level = FindLevelCell(vovaro.cell);
+        const int left = static_cast<int>(vovaro.layers.size()) - vovaro.removed;
+        if (level) worn += std::max(static_cast<int>(level->layers.size()) - left, 0);
+    }
+    return worn;
+}
+
+std::vector<int> CTilesField::GetClearedCells() const {
+    std::vector<int> cleared;
+    for (const CLayeredCell& layered : _layered_cells)
+        if (!FindVovaroCell(layered.cell)) cleared.push_back(layered.cell);
+    return cleared;
+}
+
+const CLayeredCell* CTilesField::FindLevelCell(int cell) const {
+    const auto same = [cell](const CLayeredCell& layered) { return layered.cell == cell; };
+    const auto found = std::find_if(_layered_cells.begin(), _layered_cells.end(), same);
+    return found == _layered_cells.end() ? nullptr : &*found;
+}
+
 bool CTilesField::HasMoreLayers(int cell) const {
     // What the cell still holds counts, not what the level gave it: a cell
     // restored from a saved game or worn down to its last layer has no more.
@@ -313,9 +345,10 @@ void CTilesField::Serialize(CXMLNode& parent, CXMLFile& document) const {
     parent.AppendChild(block);
 }
 
-// A saved cell that is damaged, not one of the level's puzzle cells, or given
-// twice is left out, and the whole block is refused: without its layers the
-// level's goal (all of its layers cleared) could never be reached.
+// A saved cell that is damaged, not one of the level's puzzle cells, given
+// twice, or holding layers the level does not give it is left out, and the
+// whole block is refused: the level's goal (all of its layers cleared) is
+// counted from the layers the board holds.
 bool CTilesField::Deserialize(const CXMLNode& node) {
     constexpr const char* kLeftOut = "the cell is left out";
     const CLogRepeatLimit repeats;
@@ -344,14 +377,30 @@ bool CTilesField::Deserialize(const CXMLNode& node) {
 bool CTilesField::IsRestorableCell(const std::string& owner, const CLayeredCell& saved,
                                    const std::vector<CLayeredCell>& restored) const {
     const auto same_cell = [&saved](const CLayeredCell& other) { return other.cell == saved.cell; };
+    const CLayeredCell* level = FindLevelCell(saved.cell);
     const char* fault = nullptr;
-    if (std::none_of(_layered_cells.begin(), _layered_cells.end(), same_cell))
+    if (!level)
         fault = "is no puzzle cell of the level";
     else if (std::any_of(restored.begin(), restored.end(), same_cell))
         fault = "is given twice";
     else if (saved.layers.empty())
         fault = "has no layers in its graph_types";
-    if (!fault) return true;
+    if (!fault) return HasLevelLayers(owner, saved, *level);
     CLogger::Instance().Log(2, "Error: the %s's index %d %s; the cell is left out.", owner.c_str(), saved.cell, fault);
+    return false;
+}
+
+// A cell loses its layers from the first one shown on, so what a save keeps
+// of it is the end of the level's list. More layers than the level gives, or
+// others, would make the level's goal unreachable or reach it with layers left.
+bool CTilesField::HasLevelLayers(const std::string& owner, const CLayeredCell& saved,
+                                 const CLayeredCell& level) const {
+    if (saved.layers.size() <= level.layers.size() &&
+        std::equal(saved.layers.rbegin(), saved.layers.rend(), level.layers.rbegin()))
+        return true;
+    CLogger::Instance().Log(2, "Error: the %s's graph_types \"%s\" (%zu layers) are not the last layers the level "
+                            "gives the cell %d (\"%s\"); the cell is left out.", owner.c_str(),
+                            ShownLayers(saved.layers).c_str(), saved.layers.size(), saved.cell,
+                            ShownLayers(level.layers).c_str());
     return false;
 }

@@ -62,6 +62,11 @@ public:
     int GetTotalLayers() const;
     // The puzzle layers still on the field.
     int GetRemainingLayers() const;
+    // The layers cleared from the puzzle cells still on the field: what each
+    // has lost of the layers the level gives it.
+    int GetWornLayers() const;
+    // The level's puzzle cells no longer on the field, in level order.
+    std::vector<int> GetClearedCells() const;
     // The puzzle cell still holds more than the layer it shows.
     bool HasMoreLayers(int cell) const;
     // Some cell of the level has more than one puzzle layer.
@@ -84,7 +89,9 @@ public:
     // Reads "VovaroCells/Cell" under `node` into the built level: the listed
     // cells get their saved layers (a restored cell needs only those hits),
     // the others none; everything is shown at once. False (logged) when a
-    // saved cell is damaged and left out.
+    // saved cell is damaged and left out: one the level has no puzzle cell
+    // at, one given twice, or one whose layers are not the last ones the
+    // level gives that cell (none, more, or others).
     bool Deserialize(const CXMLNode& node);
 
     // ITilesDataSource.
@@ -109,9 +116,15 @@ private:
     // Puzzle cells anew from `cells`; the other cells lose theirs.
     void BuildLayers(const std::vector<CLayeredCell>& cells);
     // A saved cell is one of the level's puzzle cells, not among those
-    // already `restored`, with layers; otherwise logged with its `owner`.
+    // already `restored`, with layers the level gives it; otherwise logged
+    // with its `owner`.
     bool IsRestorableCell(const std::string& owner, const CLayeredCell& saved,
                           const std::vector<CLayeredCell>& restored) const;
+    // The saved layers are the last ones of the level's (the cell has lost
+    // the first ones); otherwise logged with its `owner`.
+    bool HasLevelLayers(const std::string& owner, const CLayeredCell& saved, const CLayeredCell& level) const;
+    // The level's puzzle cell at `cell`, null when it has none.
+    const CLayeredCell* FindLevelCell(int cell) const;
     std::shared_ptr<CGraphOBJ> CreateTileObject(int cell, int graph_type, int state);
     // The layer object of a puzzle cell, its animation stopped.
     std::shared_ptr<CGraphOBJ> CreateLayerObject(int cell, int graph_type);

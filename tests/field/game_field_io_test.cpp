@@ -67,6 +67,13 @@ std::string AttributeOf(const std::string& text, const std::string& element, con
     return text.substr(begin, text.find('"', begin) - begin);
 }
 
+// `text` without the elements that begin with `element` ("<Cell index=\"15\"").
+std::string WithoutElements(std::string text, const std::string& element) {
+    for (size_t from = text.find(element); from != std::string::npos; from = text.find(element))
+        text.erase(from, text.find("/>", from) + 2 - from);
+    return text;
+}
+
 // The lines of the saved game's reader that name the attribute.
 int LinesNaming(const std::string& log, const std::string& attribute) {
     return data_test::CountOf(log, "'s " + attribute + " ") + data_test::CountOf(log, " has no " + attribute + ";");
@@ -116,6 +123,11 @@ protected:
         glove.SetActiveArtefact(2);
         glove.ShowTrophies(2);
         ASSERT_TRUE(glove.Deserialize(XmlNode(R"(<S><Artefact active_artefact="2" fragment="6" show="1"/></S>)")));
+    }
+    // The level's goal reached: its last puzzle layers hit.
+    static void ClearTheLayers(CGameField& field) {
+        for (const int cell : {kFragmentCell, kHitCell, kLockedCell}) field.HitCell(cell, bsDEAD);
+        ASSERT_TRUE(field.GetFieldState().IsComplete());
     }
     // The field's part of a suspended game as text; `ok` gets the result.
     static std::string Save(CGameField& field, bool* ok = nullptr) {
@@ -257,6 +269,7 @@ TEST_F(GameFieldIoTest, ACreditInFlightIsSavedWithItsTool) {
 
 TEST_F(GameFieldIoTest, LevelEndStageResumesWithItsMoodAndTheGoalReached) {
     CGlove::Instance().SetActiveArtefact(0);
+    ClearTheLayers(*field_);
     const std::string saved = Save(*field_);
     std::string at_stage = saved;
     at_stage.replace(at_stage.find("stage=\"0\""), 9, "stage=\"2\"");
@@ -294,7 +307,8 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         // A swap under way of two cells that cannot swap (the second is locked).
         {replaced("stage=\"0\"", "stage=\"0\" swap_from=\"14\" swap_to=\"15\""), 0},
         {replaced("<Bird cell_index=\"2\"", "<Bird cell_index=\"2147483647\""), 0},
-        {R"(<Other><GameField stage="1"/></Other>)", 1},
+        // The level's layers are all still there: its goal is not reached.
+        {R"(<Other><GameField stage="1"/></Other>)", 0},
         {"<Suspended/>", 0},
     };
     for (const Case& c : cases) {
@@ -368,10 +382,13 @@ TEST_F(GameFieldIoTest, ADamagedBirdNeverCostsTheLevelsProgress) {
     const int kills = field_->GetFieldState().GetValue();
     ASSERT_GT(kills, 0);
     const std::string text = Save(*field_);
+    // Past the goal (stage 2) the board holds no puzzle layer.
+    ClearTheLayers(*field_);
+    const std::string at_goal = Save(*field_);
     for (const int stage : {0, 2}) {
         for (const char* bird : {R"(<Bird cell_index="2" state="99"/>)", R"(<Bird cell_index="2"/>)"}) {
             SCOPED_TRACE(std::string(bird) + " at stage " + std::to_string(stage));
-            std::string damaged = text;
+            std::string damaged = stage == 0 ? text : at_goal;
             damaged.replace(damaged.find("stage=\"0\""), 9, "stage=\"" + std::to_string(stage) + "\"");
             const size_t from = damaged.find("<Bird cell_index");
             damaged.replace(from, damaged.find("/>", from) + 2 - from, bird);
@@ -384,7 +401,7 @@ TEST_F(GameFieldIoTest, ADamagedBirdNeverCostsTheLevelsProgress) {
             EXPECT_EQ(restored->GetBirds().GetBirds()[0].state, CBirds::kUnsupported);
             // The puzzle tiles, the goal's progress, its mark and the mood all come back.
             EXPECT_EQ(restored->GetTilesField()->GetLayerObject(kHitCell), nullptr);
-            EXPECT_NE(restored->GetTilesField()->GetLayerObject(kLockedCell), nullptr);
+            EXPECT_EQ(restored->GetTilesField()->GetLayerObject(kLockedCell) != nullptr, stage == 0);
             EXPECT_EQ(restored->GetFieldState().GetValue(),
                       stage == 0 ? kills : restored->GetFieldState().GetTarget());
             EXPECT_EQ(restored->GetFieldState().IsComplete(), stage != 0);
@@ -398,6 +415,7 @@ TEST_F(GameFieldIoTest, ADamagedBirdNeverCostsTheLevelsProgress) {
 // in at its goal (stage 1); in a save at any other stage it is left out.
 TEST_F(GameFieldIoTest, ASavedFragmentComesBackOnlyWhileTheLevelHasOneInTheField) {
     PlayABit(*field_);
+    ClearTheLayers(*field_);
     field_->GetBallsField()->CreateBall(kFragmentCell, kFragmentKind);
     field_->GetBallsField()->SetBallState(kFragmentCell, bsDEFAULT);
     const std::string saved = Save(*field_);
@@ -415,42 +433,72 @@ TEST_F(GameFieldIoTest, ASavedFragmentComesBackOnlyWhileTheLevelHasOneInTheField
     }
 }
 
-// Before the goal is reached, the saved count of cleared layers stays short
-// of it: with the board restored it is what the board's tiles say was
-// cleared; in a level that starts afresh it stays below the target. A count
-// held so costs only itself: the board stays.
+// The goal count is what the board says: the level's layers less those its
+// puzzle cells hold, so the goal is reached exactly when the last layer goes;
+// a saved count that says otherwise leaves a line. A stage past the goal
+// needs the board at the goal (at stage 1 with the fragment in the field),
+// or it is held to 0 with a line. Puzzle cells missing from the save, or
+// layers the level does not give a cell, refuse the board with a line.
 TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
     PlayABit(*field_);
     ASSERT_EQ(field_->GetFieldState().GetValue(), 1);
     const std::string saved = Save(*field_);
+    ClearTheLayers(*field_);
+    const std::string at_goal = Save(*field_);
+    const auto with = [](const std::string& text, const char* attribute, const char* value) {
+        return WithAttribute(text, "<GameField", attribute, value);
+    };
     struct Case {
         const char* name;
-        const char* from;
-        const char* to;
+        std::string text;
         bool ok;
-        int count;  // -1: the target
+        int count;         // the goal count, where the board is kept
+        int stage;
+        const char* named;  // what a line says of the damage; nothing for a sound save
     };
     const Case cases[] = {
-        {"as saved", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"1\"", true, 1},
-        {"huge", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\"", true, 1},
-        {"at the target", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"3\"", true, 1},
-        {"afresh", "kill_vovaro_cell=\"1\"", "kill_vovaro_cell=\"2147483647\" level_is_starting=\"1\"", true, 2},
-        {"reached", "stage=\"0\"", "stage=\"2\"", true, -1},
+        {"as saved", saved, true, 1, 0, nullptr},
+        {"huge", with(saved, "kill_vovaro_cell", "2147483647"), true, 1, 0, "'s kill_vovaro_cell "},
+        {"at the target", with(saved, "kill_vovaro_cell", "3"), true, 1, 0, "'s kill_vovaro_cell "},
+        {"below 0", with(saved, "kill_vovaro_cell", "-1"), true, 1, 0, "'s kill_vovaro_cell "},
+        {"text", with(saved, "kill_vovaro_cell", "abc"), true, 1, 0, "'s kill_vovaro_cell "},
+        {"afresh", with(with(saved, "kill_vovaro_cell", "2"), "level_is_starting", "1"), true, 0, 0, nullptr},
+        {"afresh past the goal", with(with(at_goal, "stage", "1"), "level_is_starting", "1"), true, 0, 0, nullptr},
+        {"stage 1 with layers left", with(saved, "stage", "1"), true, 1, 0, "'s stage "},
+        {"stage 2 with layers left", with(saved, "stage", "2"), true, 1, 0, "'s stage "},
+        {"stage 3 with layers left", with(saved, "stage", "3"), true, 1, 0, "'s stage "},
+        {"at the goal", at_goal, true, 3, 0, nullptr},
+        {"past the goal", with(at_goal, "stage", "2"), true, 3, 2, nullptr},
+        {"stage 1 without its fragment", with(at_goal, "stage", "1"), true, 3, 0, "'s stage "},
+        {"a cell missing", WithoutElements(saved, "<Cell index=\"15\""), false, 0, 0, "of the index "},
+        {"no cells", WithoutElements(saved, "<Cell index="), false, 0, 0, "of the index "},
+        {"past the goal, no cells", WithoutElements(with(saved, "stage", "2"), "<Cell index="), false, 0, 0,
+         "of the index "},
+        {"a layer more", WithAttribute(saved, "<Cell index=\"15\"", "graph_types", "2, 2"), false, 0, 0,
+         "'s graph_types "},
+        {"another layer", WithAttribute(saved, "<Cell index=\"15\"", "graph_types", "3"), false, 0, 0,
+         "'s graph_types "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = saved;
-        if (std::string(c.to).find("level_is_starting") != std::string::npos)
-            text.replace(text.find("level_is_starting=\"0\""), 21, "");
-        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
-        auto restored = MakeField();
-        bool ok = false;
-        EXPECT_NO_THROW(ok = Resume(*restored, text));
-        EXPECT_EQ(ok, c.ok);
+        bool ok = !c.ok;
+        std::string log;
+        const auto restored = ResumeLogged(c.text, ok, log);
+        EXPECT_EQ(ok, c.ok) << log;
+        if (c.named)
+            EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("saved"), std::string::npos) << log;
+        if (!c.ok) continue;  // the level starts afresh
         const CFieldState& state = restored->GetFieldState();
         EXPECT_EQ(state.GetTarget(), 3);
-        EXPECT_EQ(state.GetValue(), c.count < 0 ? state.GetTarget() : c.count);
-        EXPECT_EQ(state.IsComplete(), c.count < 0);
+        EXPECT_EQ(state.GetValue(), c.count);
+        EXPECT_EQ(state.IsComplete(), c.count == 3);
+        EXPECT_EQ(restored->GetLevelEndStage(), c.stage);
+        // Before the goal no fragment has fallen: the level's one is to come.
+        if (c.stage == 0) {
+            EXPECT_EQ(restored->GetFragmentsFallen(), 0);
+        }
     }
 }
 
@@ -475,13 +523,17 @@ TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
         {"<GameField", "level_timer", "99999999999", max_time},
         {"<GameField", "level_timer", "-1", "0"},
         {"<GameField", "level_timer", "abc", "0"},
+        // A level brings the game's own fragment; before its goal none has fallen.
         {"<GameField", "num_fragments_at_the_level", "2147483647", "1"},
-        {"<GameField", "num_fragments_at_the_level", "-1", "0"},
-        {"<GameField", "num_fragments_fallen", "2147483647", "1"},
+        {"<GameField", "num_fragments_at_the_level", "-1", "1"},
+        {"<GameField", "num_fragments_at_the_level", "0", "1"},
+        {"<GameField", "num_fragments_fallen", "2147483647", "0"},
         {"<GameField", "num_fragments_fallen", "abc", "0"},
+        {"<GameField", "num_fragments_fallen", "1", "0"},
+        // The goal count is the board's.
         {"<GameField", "kill_vovaro_cell", "2147483647", "1"},
-        {"<GameField", "kill_vovaro_cell", "-1", "0"},
-        {"<GameField", "kill_vovaro_cell", "abc", "0"},
+        {"<GameField", "kill_vovaro_cell", "-1", "1"},
+        {"<GameField", "kill_vovaro_cell", "abc", "1"},
         {"<GameField", "stage", "9", "0"},
         {"<GameField", "stage", "abc", "0"},
         {"<GameField", "show_begin_episode", "3", "0"},

@@ -330,8 +330,9 @@ TEST_F(TilesFieldTest, SaveAndRestoreKeepTheLayersStillOnEachCell) {
     EXPECT_EQ(restored.GetTotalLayers(), 6);  // the level's own total
 
     // Nothing left: an empty block; blanks alone also separate ids; cells
-    // that are not on the field, or have no layers, are logged and left out,
-    // and the block is refused (the level's goal would be out of reach).
+    // that are not on the field, have no layers, or hold layers the level
+    // does not give them, are logged and left out, and the block is refused
+    // (the level's goal would be out of reach, or reached with layers left).
     CTilesField& cleared = Build(Level(1, 1, Cell(0, 0, {1, 2})));
     cleared.DamageTile(0);
     CXMLFile empty;
@@ -343,16 +344,20 @@ TEST_F(TilesFieldTest, SaveAndRestoreKeepTheLayersStillOnEachCell) {
 
     CTilesField& again = Build(level);
     EXPECT_FALSE(again.Deserialize(field_test::XmlNode(
-        "<S><VovaroCells><Cell index=\"2\" graph_types=\"4 3  2\"/><Cell index=\"7\" graph_types=\"2\"/>"
-        "<Cell index=\"1\" graph_types=\"\"/></VovaroCells></S>")));
-    EXPECT_FALSE(again.HasCell(0));
+        "<S><VovaroCells><Cell index=\"0\" graph_types=\"4 3  2\"/><Cell index=\"7\" graph_types=\"2\"/>"
+        "<Cell index=\"1\" graph_types=\"\"/><Cell index=\"2\" graph_types=\"3, 2\"/></VovaroCells></S>")));
     EXPECT_FALSE(again.HasCell(1));
-    EXPECT_EQ(TypeOf(again.GetLayerObject(2)), 4);
-    EXPECT_EQ(again.DamageTile(2) + again.DamageTile(2) + again.DamageTile(2) + again.DamageTile(2), 3);
+    EXPECT_FALSE(again.HasCell(2));
+    EXPECT_EQ(TypeOf(again.GetLayerObject(0)), 4);
+    EXPECT_EQ(again.DamageTile(0) + again.DamageTile(0) + again.DamageTile(0) + again.DamageTile(0), 3);
     const std::string log = NewLog();
     EXPECT_NE(log.find("the saved puzzle cell 1's index 7 is not 0 to 2; the cell is left out."), std::string::npos)
         << log;
     EXPECT_NE(log.find("the saved puzzle cell 2's index 1 has no layers in its graph_types"), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved puzzle cell 3's graph_types \"3, 2\" (2 layers) are not the last layers the level "
+                       "gives the cell 2 (\"2\"); the cell is left out."),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(TilesFieldTest, FailedChecks) {
