@@ -304,8 +304,7 @@ TEST_P(ResumedLevelGoalRowTest, TheLevelIsWonByClearingItsLastLayerAndBringsOneF
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(StoredGame, ResumedLevelGoalRowTest, ::testing::ValuesIn(Rows()), RowName);
-// The balls', the birds' and the credits' readers refuse these (in another change).
-INSTANTIATE_TEST_SUITE_P(DISABLED_StoredPieces, ResumedLevelGoalRowTest, ::testing::ValuesIn(PieceRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(StoredPieces, ResumedLevelGoalRowTest, ::testing::ValuesIn(PieceRows()), RowName);
 
 // A game stored while a won level's figures show resumes at them, in silence,
 // its board at the level's end.
