@@ -63,6 +63,22 @@ protected:
         app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
         app_->Init();
     }
+    // Play, Continue: `text` as the player's stored game, resumed into the
+    // game scene by a new run of the program (its field's globals, the trophy
+    // room among them, made anew; the run before stores its own game as it
+    // ends, so the stored game is set after it).
+    void ResumeStoredGame(const std::string& text, int episode, int level) {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        ASSERT_TRUE(InitFieldGlobals());
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = episode;
+        g_GameStartRequest.level = level;
+        g_GameStartRequest.mode = 1;
+        StartApp();
+    }
     c3DGame& game() { return *g_Game.Get(); }
     CGameField& field() { return dynamic_cast<CLiveSceneField&>(game().Field()).GetField(); }
 

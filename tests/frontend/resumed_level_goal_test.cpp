@@ -180,20 +180,7 @@ bool AnyNames(const std::vector<std::string>& lines, const std::string& attribut
 
 class ResumedLevelGoalTest : public menu_test::GameRunTest {
 protected:
-    // Play, Continue: the stored game resumed into the game scene, as a new
-    // run of the program.
-    void Resume(const std::string& text) {
-        app_.reset();
-        g_Game.Reset();
-        ShutdownFieldGlobals();
-        ASSERT_TRUE(InitFieldGlobals());
-        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, {text.begin(), text.end()}));
-        g_GameStartRequest = GameStartRequest {};
-        g_GameStartRequest.episode = kEpisode;
-        g_GameStartRequest.level = kLevel;
-        g_GameStartRequest.mode = 1;
-        StartApp();
-    }
+    void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, kLevel); }
 
     CTilesField& tiles() { return *field().GetTilesField(); }
     CBallsField& balls() { return *field().GetBallsField(); }

@@ -109,7 +109,6 @@ std::string Damaged(const std::string& base, const Target& target, const std::st
     return {out.begin(), out.end()};
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // The log's messages of damage (errors and failed checks), without their markup.
 std::vector<std::string> Complaints(const std::string& log) {
@@ -233,21 +232,7 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
 
 class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::WithParamInterface<size_t> {
 protected:
-    // Play, Continue: the stored game resumed into the game scene.
-    void Resume(const std::string& text) {
-        // A new run of the program: its field's globals (the trophy room among them) made anew.
-        app_.reset();
-        g_Game.Reset();
-        ShutdownFieldGlobals();
-        ASSERT_TRUE(InitFieldGlobals());
-        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, Bytes(text)));
-        g_GameStartRequest = GameStartRequest {};
-        g_GameStartRequest.episode = kEpisode;
-        g_GameStartRequest.level = kLevel;
-        g_GameStartRequest.mode = 1;
-        app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
-        app_->Init();
-    }
+    void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, kLevel); }
 
     // One damaged stored game, from the resume to the won level's figures.
     void Sweep(const std::string& base, const Target& target, const std::string& value) {

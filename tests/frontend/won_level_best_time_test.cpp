@@ -30,17 +30,7 @@ protected:
         if (g_profiles.GetBestLevelTime(kEpisode, kLevel, id)) g_profiles.GetPlayerNameById(name, id);
         return name;
     }
-    // Continue in the menu's offer: the stored game resumed by a new run.
-    void Resume(const std::string& text) {
-        // The run before stores its own game as it ends.
-        app_.reset();
-        g_Game.Reset();
-        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
-        g_GameStartRequest = GameStartRequest {};
-        g_GameStartRequest.episode = kEpisode;
-        g_GameStartRequest.mode = 1;
-        StartApp();
-    }
+    void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, 0); }
 };
 
 TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
