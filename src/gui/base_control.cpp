@@ -44,6 +44,12 @@ void CBaseControl::StepPressGate() {
     if (!_gate.IsLive()) _pressed = false;
 }
 
+void CBaseControl::WatchPresses() {
+    _gate.Watch();
+    // Nothing is pressed on a control that only watches.
+    _pressed = false;
+}
+
 void CBaseControl::TrackHover(bool inside) {
     if (inside == _over) return;
     if (inside) {

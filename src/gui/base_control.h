@@ -54,6 +54,10 @@ public:
     virtual bool CanFocus() const { return false; }
     // Draws the control; unless skip_update, it first polls its input.
     virtual void Draw(bool skip_update) = 0;
+    // Once a frame while the control is drawn on its way in (its panel
+    // sliding in) and not updated: a press begun meanwhile counts once the
+    // control updates, and is its click when released over it.
+    void WatchPresses();
 
     float GetX() const { return _left; }
     float GetY() const { return _top; }

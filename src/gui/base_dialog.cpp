@@ -69,6 +69,10 @@ void CBaseDialog::Draw(bool skip_update) {
     }
 }
 
+void CBaseDialog::WatchPresses() {
+    for (const auto& control : _controls) control->WatchPresses();
+}
+
 bool CBaseDialog::MoveFocus(int dir) {
     ASSERT(abs(dir) == 1);
     const int count = static_cast<int>(_controls.size());

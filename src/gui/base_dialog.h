@@ -33,6 +33,10 @@ public:
     virtual void OnKeyDown(int key);
     // Draws the controls in list order; unless skip_update each polls its input first.
     virtual void Draw(bool skip_update);
+    // Once a frame while the dialog slides in, drawn only: its controls
+    // watch the inputs, so a press begun during the slide counts once they
+    // update.
+    void WatchPresses();
 
     bool CreateControls(const CXMLNode& node);
     // dir +1 or -1: one lap at most, wrapping at both ends.

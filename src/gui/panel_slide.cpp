@@ -58,7 +58,10 @@ void CPanelSlide::Start(CBaseDialog* dialog_in, CBaseDialog* dialog_out, int dx,
 void CPanelSlide::Update() {
     if (!_moving) return;
     _slider_in.BeginDraw();
-    if (_dialog_in) _dialog_in->Draw(true);
+    if (_dialog_in) {
+        _dialog_in->Draw(true);
+        _dialog_in->WatchPresses();
+    }
     _slider_in.EndDraw();
     _slider_out.BeginDraw();
     if (_dialog_out) _dialog_out->Draw(true);

@@ -3,11 +3,15 @@
 // splashes, that closed the game before the menu came back, or Enter that
 // confirmed the first player's name, is not taken by the main panel's button
 // that comes under the pointer; a fresh press on that button works at once.
+// A press begun on the options as they slide in is their button's click once
+// they settle.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "field/game_cfg.h"
 #include "frontend/game_menu.h"
+#include "gui/panel_slide.h"
 #include "scene_test_support.h"
 
 using namespace scene_test;
@@ -130,6 +134,66 @@ TEST_F(HeldPressMenuTest, EnterThatConfirmsTheFirstNamePressesNothingOnTheMainPa
     Key(plat::VK_RETURN, false);
     Loop(menu, 2);
     EXPECT_TRUE(Acted(menu));
+}
+
+// The panels slide at the shipped configuration's speed while it lives.
+struct ShippedPanelSpeed {
+    ShippedPanelSpeed() {
+        cfg.LoadGameConfig();
+        CPanelSlide::SetGameVariables(&cfg);
+    }
+    ~ShippedPanelSpeed() { CPanelSlide::SetGameVariables(nullptr); }
+    CGameCfg cfg;
+};
+
+TEST_F(HeldPressMenuTest, APressBegunAsTheOptionsSlideInIsTheirBackButtonsClickOnceTheySettle) {
+    const ShippedPanelSpeed speed;
+    // Frames counted from the one whose click on Options is heard; the options
+    // slide in from the side for some 34 frames (over half a second).
+    struct Timing {
+        const char* name;
+        int down, up;
+        bool closes;
+    };
+    const Timing timings[] = {
+        {"pressed 0.38 s after the click, released 0.25 s later once settled", 23, 38, true},
+        {"pressed and released within the slide", 10, 20, false},
+    };
+    AddPlayer("ANN");
+    for (const Timing& t : timings) {
+        SCOPED_TRACE(t.name);
+        CGameMenu menu(room, &store);
+        menu.Init();
+        menu.Reset();
+        while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
+        Loop(menu, 60);
+        ASSERT_TRUE(menu.GetPanelManager().IsReady(&menu.GetMainPanel()));
+        PointAt(menu, "ID_OPTIONS");
+        Loop(menu);
+        Button(true);
+        Loop(menu);
+        Button(false);
+        Loop(menu);
+        // Where their Back button comes to rest.
+        const CBaseControl* back = menu.GetOptionsPanel().FindControl("ID_BACK");
+        ASSERT_NE(back, nullptr);
+        MoveTo(static_cast<int>(back->GetX() + back->GetWidth() / 2),
+               static_cast<int>(back->GetY() + back->GetHeight() / 2));
+        for (int frame = 1; frame <= 45; ++frame) {
+            if (frame == t.down) {
+                EXPECT_EQ(menu.GetState(), State::Options);
+                EXPECT_FALSE(menu.GetPanelManager().IsReady(&menu.GetOptionsPanel())) << "still sliding";
+                Button(true);
+            }
+            if (frame == t.up) {
+                EXPECT_EQ(menu.GetPanelManager().IsReady(&menu.GetOptionsPanel()), t.closes);
+                Button(false);
+            }
+            Loop(menu);
+        }
+        EXPECT_EQ(menu.GetState(), t.closes ? State::Main : State::Options);
+        ReleaseInput();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The game scene's dialogs over a stand-in field, each brought up while the
 // left button is held (the press that lost the life, won the level, closed the
 // dialog before): the held press released over the dialog's button does
-// nothing, and a fresh click on it answers at once.
+// nothing, and a fresh click on it answers at once. The game over, which
+// answers a press as it goes down, answers none that goes down in the poll
+// of its first update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +122,32 @@ TEST_F(HeldPressDialogsTest, APressHeldWhileADialogComesUpIsNotItsClick) {
         ASSERT_TRUE(StepUntil(c.answered, 5));
         ReleaseInput();
     }
+}
+
+TEST_F(HeldPressDialogsTest, TheGameOverAnswersNoPressThatGoesDownInThePollOfItsFirstUpdate) {
+    const std::vector<DialogCase> cases = Cases();
+    const auto found = std::find_if(cases.begin(), cases.end(),
+                                    [](const DialogCase& c) { return std::string(c.name) == "the game over"; });
+    ASSERT_NE(found, cases.end());
+    const DialogCase& game_over = *found;
+    NewScene();
+    Start(0, 0);
+    Step();
+    game_over.bring();
+    // Settled, and not yet updated.
+    ASSERT_TRUE(StepUntil(game_over.ready));
+    PointAt(*game_over.dialog(), nullptr);
+    Button(true);
+    Step();
+    Button(false);
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_FALSE(game_over.answered());
+
+    Button(true);
+    Step();
+    Button(false);
+    EXPECT_TRUE(StepUntil(game_over.answered, 5));
+    ReleaseInput();
 }
 
 }  // namespace

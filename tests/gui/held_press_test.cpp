@@ -1,16 +1,23 @@
-// A press counts for a control only when it starts while the control is shown
-// and updating: every control that takes presses, met by a mouse button, Enter
+// A press counts for a control only when it starts while the control is on
+// the screen: every control that takes presses, met by a mouse button, Enter
 // or the joystick's button that went down before it appeared (the press that
 // closed the screen before), does nothing when that input is released over
-// it, and takes a fresh press at once.
+// it, and takes a fresh press at once; a press begun while its panel slides
+// in is its press once it settles. The rules that keep one press from acting
+// twice: a press released while its button was hidden, a double click whose
+// first press missed the list's rows, the pointer over a list after a click.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/game_clock.h"
+#include "engine/variables.h"
+#include "gui/base_dialog.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
+#include "gui/panel_manager.h"
 #include "gui2_test_support.h"
 
 using namespace gui_test;
@@ -48,8 +55,12 @@ const char* kList =
     R"(<Control type="LISTBOX" id="LB" left="100" top="100" width="300" height="100" item_height="30"/>)";
 const char* kEdit = "<Control type='EDIT' id='E' left='100' top='100' width='200' height='30' text='Edit_UserName'/>";
 
+const Case kButtonCase = {"button, mouse", kButton, 150, 120, Input::kMouse, false, "click B"};
+// Rows 30 high from (124, 100): the second at y 145.
+const Case kListCase = {"list box, mouse", kList, 200, 145, Input::kMouse, false, "sel 1 LB"};
+
 const Case kCases[] = {
-    {"button, mouse", kButton, 150, 120, Input::kMouse, false, "click B"},
+    kButtonCase,
     {"button, click", kButton, 150, 120, Input::kQuickClick, false, "click B"},
     {"button, Enter", kButton, 150, 120, Input::kEnter, false, "down B"},
     {"button, joystick", kButton, 150, 120, Input::kJoystick, false, "down B"},
@@ -62,7 +73,7 @@ const Case kCases[] = {
     {"track bar's strip, joystick", kTrackBar, 300, 112, Input::kJoystick, false, "value TB"},
     {"track bar's arrow, mouse", kTrackBar, 352, 112, Input::kMouse, true, "value TB"},
     {"track bar's arrow, Enter", kTrackBar, 352, 112, Input::kEnter, true, "value TB"},
-    {"list box, mouse", kList, 200, 145, Input::kMouse, false, "sel 1 LB"},
+    kListCase,
     {"page tab, mouse", kPages, 330, 70, Input::kMouse, true, "sel 1 PC"},
     {"page tab, click", kPages, 330, 70, Input::kQuickClick, true, "sel 1 PC"},
     {"page tab, Enter", kPages, 330, 70, Input::kEnter, true, "sel 1 PC"},
@@ -95,15 +106,27 @@ protected:
     }
     std::unique_ptr<CBaseControl> MakeControl(const Case& c) {
         std::unique_ptr<CBaseControl> control = CreateControl(&values, Node(c.xml, "//Control"));
-        if (auto* list = dynamic_cast<CMenuListBox*>(control.get()))
+        Prepare(control.get());
+        return control;
+    }
+    // A dialog of the case's control alone, its events told to `values`.
+    std::unique_ptr<CBaseDialog> MakeDialog(const Case& c) {
+        auto dialog = std::make_unique<CBaseDialog>();
+        dialog->LoadWithHandler(Node(std::string("<Dialog>") + c.xml + "</Dialog>", "//Dialog"), &values);
+        EXPECT_EQ(dialog->GetControlCount(), 1u);
+        if (dialog->GetControlCount() == 1) Prepare(dialog->GetControl(0));
+        return dialog;
+    }
+    // Items for a list, a range for a track bar, an edit box taking keys.
+    void Prepare(CBaseControl* control) {
+        if (auto* list = dynamic_cast<CMenuListBox*>(control))
             for (int i = 0; i < 3; ++i) list->AddItem("mission_" + std::to_string(i));
-        if (auto* bar = dynamic_cast<CMenuTrackBar*>(control.get())) {
+        if (auto* bar = dynamic_cast<CMenuTrackBar*>(control)) {
             bar->SetMax(10);
             bar->SetPosition(0);
         }
-        if (auto* edit = dynamic_cast<CMenuEdit*>(control.get())) edit->SetActive(true);
+        if (auto* edit = dynamic_cast<CMenuEdit*>(control)) edit->SetActive(true);
         values.Clear();
-        return control;
     }
     // Whether the case's press acted, and the log cleared.
     bool Acted(const Case& c) {
@@ -111,11 +134,18 @@ protected:
         values.Clear();
         return acted;
     }
-    static void Press(Input input, CBaseControl& control) {
+    // A frame in which the control is drawn and updated, or one without it.
+    static void ControlFrame(CBaseControl& control, bool drawn = true) {
+        Frame([&] {
+            if (drawn) control.Draw(false);
+        });
+    }
+    // The input goes down before one such frame and comes up before the next.
+    static void Press(Input input, CBaseControl& control, bool drawn = true) {
         Set(input, true);
-        Frame([&] { control.Draw(false); });
+        ControlFrame(control, drawn);
         Set(input, false);
-        Frame([&] { control.Draw(false); });
+        ControlFrame(control, drawn);
     }
 };
 
@@ -166,6 +196,153 @@ TEST_F(HeldPressTest, APressFromOutsideDoesNotPressAControlThePointerMovesOnto) 
         Button(false);
         Frame([&] { control->Draw(false); });
         EXPECT_FALSE(Acted(c));
+        ReleaseAll();
+    }
+}
+
+// The case's control alone on a panel that slides in for four frames (drawn
+// only) and updates from the fifth.
+class SlidingPanelPressTest : public HeldPressTest {
+protected:
+    void SetUp() override {
+        HeldPressTest::SetUp();
+        vars.Register("m_panel_speed", 200.0f);
+        CPanelSlide::SetGameVariables(&vars);
+    }
+    void TearDown() override {
+        CPanelSlide::SetGameVariables(nullptr);
+        HeldPressTest::TearDown();
+    }
+    static constexpr int kSlideFrames = 4;
+    CVariables vars;
+};
+
+// When the input goes down and comes up: before the given frame after the
+// panel was asked for (frame 0 is one before it was asked for).
+struct SlideTiming {
+    const char* name;
+    int down, up;
+    bool acts;  // unless the press is a click within one frame, which ends where it begins
+};
+const SlideTiming kSlideTimings[] = {
+    {"begun during the slide, released once settled", 2, 8, true},
+    {"begun in the slide's last frame, released at once after", 4, 6, true},
+    {"begun with the first frame of the slide", 1, 8, false},
+    {"held from before the panel was asked for", 0, 8, false},
+    {"begun and released within the slide", 2, 4, false},
+};
+
+TEST_F(SlidingPanelPressTest, APressBegunAsThePanelSlidesInCountsOnceItSettles) {
+    for (const SlideTiming& t : kSlideTimings) {
+        for (const Case& c : kCases) {
+            if (c.updates_when_drawn_only) continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + t.name);
+            auto dialog = MakeDialog(c);
+            CPanelManager pm;
+            pm.AddPanel(dialog.get(), 0);
+            pm.SetPanelDirections(dialog.get(), CVector2(1, 0), CVector2(-1, 0));
+            MoveTo(c.x, c.y);
+            const auto render = [&] { Frame([&] { pm.Render(); }); };
+            for (int frame = 0; frame <= 10; ++frame) {
+                if (frame == t.down) Set(c.input, true);
+                if (frame == t.up) Set(c.input, false);
+                if (frame == 1) pm.ShowPanel(dialog.get(), true);
+                render();
+                // Drawn only in frames 1 to 4, updated from frame 5.
+                if (frame >= 1 && frame <= kSlideFrames) {
+                    EXPECT_EQ(pm.IsReady(dialog.get()), frame == kSlideFrames);
+                }
+            }
+            ASSERT_TRUE(pm.IsReady(dialog.get()));
+            const bool acts = t.acts && c.input != Input::kQuickClick;
+            EXPECT_EQ(Acted(c), acts);
+            if (!acts) {
+                // The settled panel takes a fresh press at once.
+                const Input fresh = c.input == Input::kQuickClick ? Input::kMouse : c.input;
+                Set(fresh, true);
+                render();
+                Set(fresh, false);
+                render();
+                EXPECT_TRUE(Acted(c));
+            }
+            ReleaseAll();
+        }
+    }
+}
+
+TEST_F(HeldPressTest, AButtonReleasedWhileHiddenDoesNotClickWhenShownAgain) {
+    for (const bool by_flag : {true, false}) {
+        SCOPED_TRACE(by_flag ? "hidden by its flag, still drawn" : "not drawn");
+        auto button = MakeControl(kButtonCase);
+        MoveTo(150, 120);
+        ControlFrame(*button);
+        Button(true);
+        ControlFrame(*button);
+        ASSERT_TRUE(button->IsPressed());
+        if (by_flag) button->SetVisible(false);
+        ControlFrame(*button, by_flag);
+        Button(false);
+        ControlFrame(*button, by_flag);
+        ControlFrame(*button, by_flag);
+        if (by_flag) button->SetVisible(true);
+        for (int i = 0; i < 3; ++i) ControlFrame(*button);
+        EXPECT_EQ(values.Count("click"), 0);
+        values.Clear();
+        Press(Input::kMouse, *button);
+        EXPECT_EQ(values.Count("click B"), 1);
+        ReleaseAll();
+    }
+}
+
+TEST_F(HeldPressTest, AListsDoubleClickOpensOnlyWhenTheListTookItsFirstPress) {
+    struct FirstPress {
+        const char* name;
+        int x, y;
+        bool drawn;  // the list is drawn and updated while the first click happens
+        bool opens;
+    };
+    const FirstPress cases[] = {
+        {"below the list", 200, 250, true, false},
+        {"right of the list", 450, 145, true, false},
+        {"on the row while the list was not drawn", 200, 145, false, false},
+        {"on the row", 200, 145, true, true},
+    };
+    for (const FirstPress& f : cases) {
+        SCOPED_TRACE(f.name);
+        auto list = MakeControl(kListCase);
+        // A click on the row long before: the list took that one.
+        MoveTo(200, 145);
+        ControlFrame(*list);
+        Press(Input::kMouse, *list);
+        GameClock().Advance(1000);
+        values.Clear();
+        MoveTo(f.x, f.y);
+        Press(Input::kMouse, *list, f.drawn);
+        // The second press of the double click, on the row, the list updating
+        // at the poll before.
+        MoveTo(200, 145);
+        ControlFrame(*list);
+        Press(Input::kMouse, *list);
+        EXPECT_EQ(values.Count("item"), f.opens ? 1 : 0);
+        ReleaseAll();
+    }
+}
+
+TEST_F(HeldPressTest, AfterAClickOnARowThePointerOverOtherRowsSelectsNothing) {
+    for (const Input click : {Input::kMouse, Input::kQuickClick}) {
+        SCOPED_TRACE(click == Input::kQuickClick ? "a click within one frame" : "a click over two frames");
+        auto list = MakeControl(kListCase);
+        MoveTo(200, 115);
+        ControlFrame(*list);
+        Press(click, *list);
+        ASSERT_EQ(dynamic_cast<CMenuListBox&>(*list).GetSelected(), 0u);
+        for (const int y : {145, 175, 115, 175}) {
+            MoveTo(200, y);
+            ControlFrame(*list);
+        }
+        EXPECT_EQ(dynamic_cast<CMenuListBox&>(*list).GetSelected(), 0u);
+        EXPECT_EQ(values.Count("sel 1"), 0);
+        EXPECT_EQ(values.Count("sel 2"), 0);
         ReleaseAll();
     }
 }
