@@ -55,21 +55,11 @@ bool RestoreBlock(const CXMLNode& node, const char* name, Restore restore) {
 }
 
 // A saved value as a log line shows it: a number as it is, other text in
-// quotes, a long text cut.
+// quotes.
 std::string Shown(const std::string& text) {
-    constexpr size_t kShownLength = 24;
     const bool number = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
-    const std::string cut = text.size() <= kShownLength ? text : text.substr(0, kShownLength - 4) + "...";
+    const std::string cut = ShownSavedText(text);
     return number ? cut : "\"" + cut + "\"";
-}
-
-// Cells as a log line lists them, a long list cut.
-std::string ShownCells(const std::vector<int>& cells) {
-    constexpr size_t kShownCells = 8;
-    std::string text;
-    for (size_t i = 0; i < cells.size() && i < kShownCells; ++i) text += (i ? ", " : "") + std::to_string(cells[i]);
-    if (cells.size() > kShownCells) text += ", ...";
-    return text;
 }
 
 // The one line of a sound saved number that the board or the level overrules.
@@ -353,7 +343,7 @@ bool CGameField::RestorePlateCount(const CXMLNode& field, bool tiles_ok) {
     CLogger::Instance().Log(2, "Error: the %s's %s %d leaves %d of the level's %d layers, but the saved VovaroCells "
                             "hold %d: a Cell is missing among those of the index %s; the board is refused.", kOwner,
                             kName, count, total - count, total, total - cleared,
-                            ShownCells(_tiles_field->GetClearedCells()).c_str());
+                            ShownSavedInts(_tiles_field->GetClearedCells()).c_str());
     return false;
 }
 

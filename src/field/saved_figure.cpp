@@ -18,12 +18,6 @@ constexpr size_t kShownLength = 24;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// The damaged text as a log line repeats it: a long one is cut, with its length.
-std::string Shown(const std::string& text) {
-    if (text.size() <= kShownLength) return text;
-    return text.substr(0, kShownLength - 4) + "... (" + std::to_string(text.size()) + " characters)";
-}
-
 // True when `text` is a whole decimal number (blanks around it, an optional
 // minus); `value` then holds it, or the nearer limit of its type where it is
 // longer.
@@ -68,10 +62,10 @@ void LogDamage(const Judged& judged, const std::string& owner, const char* name,
     if (owner.empty()) return;  // a second reading of a text that its first reader reported
     if (judged.is_number)
         CLogger::Instance().Log(2, "Error: the %s's %s %s is not %d to %d; %s.", owner.c_str(), name,
-                                Shown(judged.text).c_str(), min, max, outcome.c_str());
+                                ShownSavedText(judged.text).c_str(), min, max, outcome.c_str());
     else
         CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" is not a number; %s.", owner.c_str(), name,
-                                Shown(judged.text).c_str(), outcome.c_str());
+                                ShownSavedText(judged.text).c_str(), outcome.c_str());
 }
 
 std::string Used(int value) { return std::to_string(value) + " is used"; }
@@ -129,7 +123,7 @@ SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, co
         if (!ParseSavedNumber(token, number) || number < INT_MIN || number > INT_MAX) {
             if (!owner.empty())
                 CLogger::Instance().Log(2, "Error: the %s's %s \"%s\" holds \"%s\", not a whole number; %s.",
-                                        owner.c_str(), name, Shown(text).c_str(), Shown(token).c_str(), refusal);
+                                        owner.c_str(), name, ShownSavedText(text).c_str(), ShownSavedText(token).c_str(), refusal);
             return SavedRead::kDamaged;
         }
         read.push_back(static_cast<int>(number));
@@ -142,4 +136,17 @@ std::optional<int> PeekSavedInt(const CXMLNode& element, const char* name) {
     const Judged judged = Judge(element, name, INT_MIN, INT_MAX);
     if (judged.read != SavedRead::kSound) return std::nullopt;
     return static_cast<int>(judged.number);
+}
+
+std::string ShownSavedText(const std::string& text) {
+    if (text.size() <= kShownLength) return text;
+    return text.substr(0, kShownLength - 4) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string ShownSavedInts(const std::vector<int>& values) {
+    constexpr size_t kShownCount = 8;
+    std::string text;
+    for (size_t i = 0; i < values.size() && i < kShownCount; ++i) text += (i ? ", " : "") + std::to_string(values[i]);
+    if (values.size() > kShownCount) text += ", ...";
+    return text;
 }

@@ -54,3 +54,9 @@ SavedRead ReadSavedIntList(const CXMLNode& element, const std::string& owner, co
 // The attribute as a sound whole number, or nothing, without a word either
 // way: for checks across elements, whose own readers report their damage.
 std::optional<int> PeekSavedInt(const CXMLNode& element, const char* name);
+
+// A saved text as a log line repeats it: a long one is cut, with its length.
+std::string ShownSavedText(const std::string& text);
+
+// Whole numbers as a log line lists them ("4, 3, 2"), a long list cut.
+std::string ShownSavedInts(const std::vector<int>& values);

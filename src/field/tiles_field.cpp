@@ -37,15 +37,6 @@ int CheckedGeneratorDelay(int delay, int x, int y) {
     return level_limits::kMaxGeneratorDelay;
 }
 
-// Layer ids as a save writes them ("4, 3, 2"); a long list is cut in a log line.
-std::string ShownLayers(const std::vector<int>& layers) {
-    constexpr size_t kShown = 8;
-    std::string text;
-    for (size_t i = 0; i < layers.size() && i < kShown; ++i) text += (i ? ", " : "") + std::to_string(layers[i]);
-    if (layers.size() > kShown) text += ", ...";
-    return text;
-}
-
 }  // namespace
 
 CTilesField::CTilesField()
@@ -400,7 +391,7 @@ bool CTilesField::HasLevelLayers(const std::string& owner, const CLayeredCell& s
         return true;
     CLogger::Instance().Log(2, "Error: the %s's graph_types \"%s\" (%zu layers) are not the last layers the level "
                             "gives the cell %d (\"%s\"); the cell is left out.", owner.c_str(),
-                            ShownLayers(saved.layers).c_str(), saved.layers.size(), saved.cell,
-                            ShownLayers(level.layers).c_str());
+                            ShownSavedInts(saved.layers).c_str(), saved.layers.size(), saved.cell,
+                            ShownSavedInts(level.layers).c_str());
     return false;
 }
