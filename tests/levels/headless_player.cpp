@@ -67,6 +67,7 @@ CHeadlessPlayer::Result CHeadlessPlayer::Play(const std::string& level_path, con
         }
         Tick();
         WatchSwap(result);
+        if (options.on_tick) options.on_tick(result.ticks);
         // Once the fragment has left the field (stage 2) the level is won: the
         // show that follows decides nothing.
         if (_scene.state == kStateNextLevel || _field.GetStage() >= 2) {

@@ -7,6 +7,7 @@
 // game clock by one frame period; ticks run as fast as the machine allows,
 // and a seeded run repeats exactly however fast that is.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
         int careless_percent = 25;
         // The play is given up after this many ticks.
         int max_ticks = 60 * 60 * 20;
+        // Called after every tick with the tick's number (from 0), the field
+        // as that tick left it; a watcher of the play, which it must not change.
+        std::function<void(int tick)> on_tick;
     };
     // One ball of a line, as the tick of the swap's check left it.
     struct LineBall {
