@@ -40,6 +40,7 @@ struct StateBreach {
     std::string owner;      // the element it belongs to, as the log names it: "saved field", "saved ball 2"
     BreachAction action = BreachAction::kRefuseBoard;
     int held = 0;  // with kHold: the value used instead
+    int index = -1;  // with kHold: the ball's cell, or the tool, that is held
 };
 
 // The first rule of a reachable state that the field breaks, or none. Pure:
@@ -50,3 +51,9 @@ std::optional<StateBreach> FindStateBreach(const CGameField& field, const Reacha
 // The one log line of a breach: the owner, the attribute and its value, the
 // rule, and what is done about it.
 void LogStateBreach(const StateBreach& breach);
+
+// A restored field judged until it breaks no rule: each breach leaves its
+// line and is acted on (a value held, the won figures dropped from
+// `context`), and the field is judged again. False when a breach refuses the
+// board; true once none is left, the restored stage then settled.
+bool KeepReachableState(CGameField& field, ReachableContext& context);
