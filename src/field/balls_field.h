@@ -169,15 +169,13 @@ public:
 
     // ---- saved game
     bool Serialize(CXMLFile& document, CXMLNode& parent) const;
-    // The tiles under the balls (not owned; null: every cell of the grid is
-    // one of the level's map). A saved ball is restored only onto a cell
-    // that the level's map names.
-    void SetTiles(const CTilesField* tiles) { _tiles = tiles; }
-    // Restores the balls of "BallsField/Ball"; at most `fragments_due`
-    // fragment balls come back (the fragment the level has brought in), any
-    // other is logged and left out, as is a ball over a hole of the map or
-    // on a cell that an earlier ball holds. False when any was left out.
-    bool Deserialize(const CXMLNode& state, int fragments_due = 0);
+    // Restores the balls of "BallsField/Ball" as read; a damaged one, or one
+    // on a cell that an earlier ball holds, is logged and left out (false
+    // then). Where a ball may stand and which fragments the level holds are
+    // judged with the rest of the restored field (reachable_state.h).
+    bool Deserialize(const CXMLNode& state);
+    // The kind of ball is an artefact fragment (it never dies).
+    bool IsFragmentType(int graph_type) const;
 
     const std::vector<BallDesc>& GetPalette() const { return _palette; }
     const std::vector<BallDesc>& GetBonusTypes() const { return _bonus_types; }
@@ -204,10 +202,8 @@ private:
     bool ChangeType(int cell_index, const BallDesc& desc);
     // The saved ball `index` of the block; false (logged, the ball left out)
     // when it is damaged.
-    bool RestoreBall(const CXMLNode& node, int index, int& fragments_due);
-    bool IsFragmentType(int graph_type) const;
-    // The level's map names the cell and it holds no ball yet; otherwise
-    // logged with `owner`.
+    bool RestoreBall(const CXMLNode& node, int index);
+    // The cell holds no ball yet; otherwise logged with `owner`.
     bool IsFreeFieldCell(const std::string& owner, int cell_index) const;
 
     std::vector<BallDesc> _palette;
@@ -223,7 +219,6 @@ private:
     std::vector<std::vector<int>> _sequences;
     uint32_t _generation = 0;
     CFieldFlags* _flags;
-    const CTilesField* _tiles = nullptr;
     bool _time_paused = false;
     // Scratch lists of the per-tick bonus step, kept to avoid allocations.
     std::vector<int> _due;

@@ -18,7 +18,6 @@
 #include "field/level_cfg.h"
 #include "field/level_limits.h"
 #include "field/saved_figure.h"
-#include "field/tiles_field.h"
 
 namespace {
 
@@ -171,7 +170,7 @@ bool CBallsField::Serialize(CXMLFile& document, CXMLNode& parent) const {
     return true;
 }
 
-bool CBallsField::Deserialize(const CXMLNode& state, int fragments_due) {
+bool CBallsField::Deserialize(const CXMLNode& state) {
     _field.clear();
     _field.resize(static_cast<size_t>(g_LevelCFG->GetCellCount()));
     _moves.clear();
@@ -180,7 +179,7 @@ bool CBallsField::Deserialize(const CXMLNode& state, int fragments_due) {
     const CXMLNodeList nodes = state.SelectNodes("BallsField/Ball");
     for (int i = 0; i < nodes.GetLength(); ++i) {
         try {
-            all = RestoreBall(nodes.GetItem(i), i, fragments_due) && all;
+            all = RestoreBall(nodes.GetItem(i), i) && all;
         } catch (const std::exception& e) {
             CLogger::Instance().Log(2, "Error: CBallsField: saved ball %d not restored: %s", i, e.what());
             all = false;
@@ -189,7 +188,7 @@ bool CBallsField::Deserialize(const CXMLNode& state, int fragments_due) {
     return all;
 }
 
-bool CBallsField::RestoreBall(const CXMLNode& node, int index, int& fragments_due) {
+bool CBallsField::RestoreBall(const CXMLNode& node, int index) {
     const std::string owner = "saved ball " + std::to_string(index);
     // What places the ball (its cell, its kinds, its lock) is refused when
     // damaged, and the ball with it.
@@ -221,18 +220,6 @@ bool CBallsField::RestoreBall(const CXMLNode& node, int index, int& fragments_du
     if (!known("graph_type", graph_type)) return false;
     if (prev_graph_type != kNoPrevType && !known("prev_graph_type", prev_graph_type)) return false;
     if (!IsFreeFieldCell(owner, cell_index)) return false;
-    // A fragment is never killed, so one the level has not brought in could
-    // stay on the field for good, or match with others in every frame.
-    const bool fragment_now = IsFragmentType(graph_type);
-    if (fragment_now || IsFragmentType(prev_graph_type)) {
-        if (fragments_due <= 0) {
-            CLogger::Instance().Log(2, "Error: the %s's %s %d is a fragment the level has not brought in; %s.",
-                                    owner.c_str(), fragment_now ? "graph_type" : "prev_graph_type",
-                                    fragment_now ? graph_type : prev_graph_type, kLeftOut);
-            return false;
-        }
-        --fragments_due;
-    }
     if (prev_graph_type == kNoPrevType) {
         CreateBall(cell_index, graph_type);
     } else {
@@ -261,17 +248,11 @@ bool CBallsField::IsFragmentType(int graph_type) const {
     return desc && desc->life == kFragmentLife;
 }
 
-// One ball to a cell, and only on a cell of the level's map: the game never
-// writes a ball twice nor over a hole, and either would replace a ball (a
-// locked one too) or stand where nothing is drawn beneath it.
+// One ball to a cell: the game never writes a ball twice, and a second one
+// would replace the first (a locked one too).
 bool CBallsField::IsFreeFieldCell(const std::string& owner, int cell_index) const {
-    const char* fault = nullptr;
-    if (_tiles && !MapHasCell(_tiles->GetRecords(), cell_index))
-        fault = "is no cell of the level's field";
-    else if (!IsCellEmpty(cell_index))
-        fault = "has a ball already";
-    if (!fault) return true;
-    CLogger::Instance().Log(2, "Error: the %s's cell_index %d %s; the ball is left out.", owner.c_str(), cell_index,
-                            fault);
+    if (IsCellEmpty(cell_index)) return true;
+    CLogger::Instance().Log(2, "Error: the %s's cell_index %d has a ball already; the ball is left out.", owner.c_str(),
+                            cell_index);
     return false;
 }

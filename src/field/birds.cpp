@@ -485,7 +485,7 @@ void CBirds::UseEgg() {
 
 bool CBirds::IsMapCell(int cell) const {
     const CTilesField* tiles = _owner ? _owner->GetTilesField() : nullptr;
-    return g_LevelCFG->IsValidCell(cell) && (!tiles || MapHasCell(tiles->GetRecords(), cell));
+    return tiles ? !tiles->IsHole(cell) : g_LevelCFG->IsValidCell(cell);
 }
 
 bool CBirds::HasBirdAt(int cell) const {
@@ -540,15 +540,6 @@ bool CBirds::Deserialize(const CXMLNode& node) {
         int cell = CELL_ERROR;
         if (ReadRequiredSavedInt(entry, owner, "cell_index", 0, g_LevelCFG->GetCellCount() - 1, cell,
                                  "the bird is left out") != SavedRead::kSound) {
-            all = false;
-            continue;
-        }
-        // The game places birds only on cells of the level's map; one over
-        // a hole may stand for a bird moved off its generator, whose column
-        // would then get no new balls: the block is refused.
-        if (!IsMapCell(cell)) {
-            CLogger::Instance().Log(2, "Error: the %s's cell_index %d is no cell of the level's field; the bird is left "
-                                    "out.", owner.c_str(), cell);
             all = false;
             continue;
         }

@@ -117,10 +117,10 @@ public:
     bool Serialize(CXMLFile& xml, CXMLNode& node) const;
     // Creates the birds of the block below `node` without sounds; a block
     // without birds leaves the birds as they are. A bird of an unknown state
-    // comes back settled; one outside the field is skipped (false then).
-    // One bird to a cell comes back: a bird on a cell that has one, over a
-    // hole of the level's map, or with a damaged cell_index, is logged and
-    // left out (the latter two give false).
+    // comes back settled. One bird to a cell comes back: a bird on a cell
+    // that has one, or with a damaged cell_index, is logged and left out (the
+    // latter gives false). Where the game puts birds is judged with the rest
+    // of the restored field (reachable_state.h).
     bool Deserialize(const CXMLNode& node);
 
     const std::vector<Bird>& GetBirds() const { return _birds; }

@@ -47,7 +47,6 @@ CGameField::CGameField()
       _salute(std::make_shared<CSalute>(this)),
       _match_finder(_balls_field.get()) {
     _bonus_list.SetDataSource(this);
-    _balls_field->SetTiles(_tiles_field.get());
     CreateToolParts();
 }
 
@@ -239,7 +238,9 @@ bool CGameField::IsAnyBallBusy() { return _balls_field->IsAnyBallBusy(); }
 
 void CGameField::SetFreeBirdsState(bool flag) { _birds->OnSlowDown(flag); }
 
-void CGameField::GetGeneratorCells(std::vector<int>& cells) { _generators->GetAllCells(cells); }
+void CGameField::GetGeneratorCells(std::vector<int>& cells) { GetBirdCells(cells); }
+
+void CGameField::GetBirdCells(std::vector<int>& cells) const { _generators->GetAllCells(cells); }
 
 void CGameField::GetGeneratorCellsWithDelay(std::vector<int>& cells, int delay) {
     _generators->GetCellsWithDelay(cells, delay);

@@ -129,8 +129,18 @@ public:
     // hint is due now.
     bool GetHintSource(const HintInfo& hint, CVector2& point);
     // The saved field: tiles, balls, birds, the artefacts, then "GameField".
+    // Deserialize reads and holds each value to its range; whether the whole
+    // is a state the game can reach is judged after it (reachable_state.h).
     bool Serialize(CXMLFile& document, CXMLNode& parent);
     bool Deserialize(const CXMLNode& node);
+    // A value the judge of the reachable state holds (its breach's attribute
+    // and cell, to `held`); false for an attribute it cannot hold.
+    bool HoldRestoredValue(const std::string& attribute, int cell, int held);
+    // Once the restored field is judged: a goal reached before the save stays
+    // reached without its blink, and past the fragment the mood turns.
+    void SettleRestoredStage();
+    // How many credits of each tool (index 1..3) the last restore read.
+    const std::vector<int>& GetRestoredToolCredits() const { return _restored_credits; }
 
     // ---- level
     // The level's geometry, balls and tiles from its "Level" node; false,
@@ -233,6 +243,14 @@ public:
     const CPath& GetPath() const { return *_path; }
     int GetMoveCheck() const { return _move_check; }
     int GetFragmentsFallen() const { return num_fragments_fallen; }
+    // The level holds no puzzle tiles: points feed the goal.
+    bool IsScoreGoal() const;
+    const CBallsField& GetBalls() const { return *_balls_field; }
+    const CTilesField& GetTiles() const { return *_tiles_field; }
+    const CBirds& GetBirdsOnField() const { return *_birds; }
+    const CFieldState& GetGoal() const { return *_field_state; }
+    // The cells where the level's birds sit (its generators).
+    void GetBirdCells(std::vector<int>& cells) const;
     const CCountdown& GetHintCountdown() const { return _hint_countdown; }
 
     // ---- available moves, the move marker and the hint source
@@ -263,8 +281,6 @@ private:
     // Sends the tool credit of the ball in the cell to its charge bar.
     void SendToolCredit(int cell);
     bool DoEndStep(int code);
-    // The level holds no puzzle tiles: points feed the goal.
-    bool IsScoreGoal() const;
 
     std::shared_ptr<CFieldFlags> _field_flags;
     std::shared_ptr<CBallsField> _balls_field;
@@ -412,24 +428,24 @@ private:
     std::vector<uint16_t> _fill_tags;
 
     // ---- the saved field (game_field_io.cpp)
-    // Reads the saved "GameField" element (all but the goal count and the
-    // fragments fallen, which depend on the board); false when it is missing
-    // or a tool credit names no tool.
+    // Reads the saved "GameField" element (all but the goal count, which
+    // depends on the board); false when it is missing or a tool credit names
+    // no tool.
     bool DeserializeFieldElement(const CXMLNode& field, int& level_score);
-    // The saved tiles, balls and birds, with the goal count and the stage
-    // (of the "GameField" element `field`) checked against them; false when
-    // one is missing or fails, or puzzle cells are missing.
+    // The saved tiles, balls and birds, with the goal count of the
+    // "GameField" element `field` read against them; false when one is
+    // missing or fails, or puzzle cells are missing.
     bool DeserializeBoard(const CXMLNode& node, const CXMLNode& field);
     // The goal count of a level of puzzle tiles, from its restored board;
     // false (logged) when the saved count shows puzzle cells missing.
     bool RestorePlateCount(const CXMLNode& field, bool tiles_ok);
     // The goal count of a level without puzzle tiles (its points).
     void RestoreScoreCount(const CXMLNode& field);
-    // The fragments fallen, once the stage is settled; `stage_held`: the
-    // saved stage was held to 0, with its own line.
-    void RestoreFragmentsFallen(const CXMLNode& field, bool stage_held);
+    // Reads the tool credits ("ResCredit") into the scene and counts them by tool.
+    bool RestoreToolCredits(const CXMLNode& field);
     // Starts again the swap that was under way when the game was saved
     // ("swap_from", "swap_to", "swap_back" of the "GameField" element);
     // true when none was, false (logged) when its cells cannot swap.
     bool RestoreSwap(const CXMLNode& field);
+    std::vector<int> _restored_credits;
 };

@@ -68,51 +68,11 @@ void LogOverruled(const CXMLNode& field, const char* name, const std::string& wh
                             Shown(field.GetAttribute(name, "")).c_str(), why.c_str(), used);
 }
 
-bool HasFragmentBall(const CBallsField& balls) {
-    for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell)
-        if (!balls.IsCellEmpty(cell) && balls.IsFragmentBall(cell)) return true;
-    return false;
-}
-
 // The level's points never pass the game's total, of which they are a part.
 int LevelScoreLimit() {
     const IGameSceneLink* scene = GetGameSceneLink();
     const int total = scene ? scene->GetScore() : level_limits::kMaxSavedScore;
     return std::clamp(total, 0, level_limits::kMaxSavedScore);
-}
-
-// The tool charges ("ResCredit"): a credit of no known tool, or of a tool
-// an earlier credit has given, is left out (false): the game writes one
-// credit a tool, so a second one stands for a damaged type, and would
-// replace the first tool's charge. A charge is held to its tool's full bar.
-bool RestoreToolCredits(const CXMLNode& field) {
-    constexpr const char* kLeftOut = "the credit is left out";
-    IGameSceneLink* scene = GetGameSceneLink();
-    const CXMLNodeList credits = field.SelectNodes("ResCredit");
-    const CLogRepeatLimit repeats;
-    bool ok = true;
-    bool given[kLastTool + 1] = {};
-    for (int i = 0; i < credits.GetLength(); ++i) {
-        const CXMLNode credit = credits.GetItem(i);
-        const std::string owner = "saved tool credit " + std::to_string(i);
-        int type = 0;
-        if (ReadRequiredSavedInt(credit, owner, "type", kFirstTool, kLastTool, type, kLeftOut) != SavedRead::kSound) {
-            ok = false;
-            continue;
-        }
-        if (given[type]) {
-            CLogger::Instance().Log(2, "Error: the %s's type %d is given twice; %s.", owner.c_str(), type, kLeftOut);
-            ok = false;
-            continue;
-        }
-        given[type] = true;
-        int full = 0;
-        if (!scene || !scene->GetToolProgressMax(type, full)) continue;
-        int amount = 0;
-        HoldSavedInt(credit, owner, "amount", 0, std::max(full, 0), amount);
-        scene->SetToolProgress(type, amount);
-    }
-    return ok;
 }
 
 }  // namespace
@@ -173,14 +133,13 @@ bool CGameField::Deserialize(const CXMLNode& node) {
         const CXMLNode field = node.SelectSingleNode("GameField");
         int level_score = 0;
         ok = DeserializeFieldElement(field, level_score) && ok;
-        const int saved_stage = _stage;
-
         _rows_countdown.Set(0);
         if (const int layers = _tiles_field->GetTotalLayers(); layers > 0) _field_state->SetTarget(layers);
         if (level_is_starting) {
             // The level starts afresh, as after the lost life the save was
             // taken at: its goal and its fragment are all to come.
             _stage = 0;
+            num_fragments_fallen = 0;
             _field_state->SetValue(0);
         } else {
             int rows_fall_delay = 0;
@@ -190,14 +149,6 @@ bool CGameField::Deserialize(const CXMLNode& node) {
             ok = RestoreSwap(field) && ok;
             _statistics.score = level_score;
         }
-        RestoreFragmentsFallen(field, _stage != saved_stage);
-        if (_stage != 0) {
-            // The goal was reached before the save: it stays reached, without its blink.
-            _field_state->SetValue(std::max(_field_state->GetValue(), _field_state->GetTarget()));
-            _field_state->SkipBlink();
-        }
-        if (_stage > 1)
-            if (IGameSceneLink* scene = GetGameSceneLink()) scene->SwitchMood();
         return ok;
     } catch (const std::exception& e) {
         CLogger::Instance().Log(2, "Error: the saved field could not be restored: %s", e.what());
@@ -205,11 +156,44 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     }
 }
 
+void CGameField::SettleRestoredStage() {
+    if (_stage != 0) {
+        // The goal was reached before the save: it stays reached, without its blink.
+        _field_state->SetValue(std::max(_field_state->GetValue(), _field_state->GetTarget()));
+        _field_state->SkipBlink();
+    }
+    if (_stage > 1)
+        if (IGameSceneLink* scene = GetGameSceneLink()) scene->SwitchMood();
+}
+
+bool CGameField::HoldRestoredValue(const std::string& attribute, int cell, int held) {
+    if (attribute == "stage") {
+        _stage = held;
+        // Before the goal no fragment has fallen.
+        if (_stage == 0) num_fragments_fallen = 0;
+    } else if (attribute == "num_fragments_fallen") {
+        num_fragments_fallen = held;
+    } else if (attribute == "kill_vovaro_cell") {
+        _field_state->SetValue(held);
+    } else if (attribute == "fragment") {
+        CGlove::Instance().SetFragmentCount(held);
+    } else if ((attribute == "graph_type" || attribute == "lock_solidity") && g_LevelCFG->IsValidCell(cell) &&
+               !_balls_field->IsCellEmpty(cell)) {
+        // The fragment ball as the level brings it in: of its kind, unlocked, resting.
+        const int kind = attribute == "graph_type" ? held : _balls_field->GetBallAt(cell)->GetDesc().graph_type;
+        _balls_field->CreateBall(cell, kind);
+        _balls_field->SetBallState(cell, bsDEFAULT);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A damaged figure here costs only itself: the counts are held to their
 // ranges, the stage and the episode message fall back to 0, and a damaged
 // level_is_starting keeps the board. Only a missing element or a credit of
-// no known tool gives false. The stage is checked against the board once it
-// is read; the goal count and the fragments fallen are read with it.
+// no known tool gives false. Whether the figures fit the board and one
+// another is judged once the whole field is read.
 bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score) {
     const bool ok = field.IsValid();
     if (!ok) CLogger::Instance().Log(2, "Error: saved field: the element 'GameField' is missing.");
@@ -226,6 +210,9 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score
         SavedRead::kDamaged)
         LogOverruled(field, "num_fragments_at_the_level", "is not the level's " + std::to_string(kLevelFragments),
                      kLevelFragments);
+    // A damaged count is none: whether the stage needs one is judged later.
+    num_fragments_fallen = 0;
+    ReadSavedInt(field, kOwner, "num_fragments_fallen", 0, kLevelFragments, num_fragments_fallen, "0 is used");
     _stage = 0;
     ReadSavedInt(field, kOwner, "stage", 0, kLastStage, _stage, "0 is used");
     show_begin_episode = 0;
@@ -241,21 +228,32 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score
     return RestoreToolCredits(field) && ok;
 }
 
-// Before the goal no fragment has fallen; past it, the level's one has.
-void CGameField::RestoreFragmentsFallen(const CXMLNode& field, bool stage_held) {
-    constexpr const char* kName = "num_fragments_fallen";
-    num_fragments_fallen = 0;
-    if (_stage != 0) {
-        HoldSavedInt(field, kOwner, kName, 0, kLevelFragments, num_fragments_fallen);
-        return;
+// The tool charges ("ResCredit"): a credit of no known tool is left out
+// (false); every sound one is counted by its tool, and the first of a tool
+// gives its charge, held to the tool's full bar.
+bool CGameField::RestoreToolCredits(const CXMLNode& field) {
+    constexpr const char* kLeftOut = "the credit is left out";
+    IGameSceneLink* scene = GetGameSceneLink();
+    const CXMLNodeList credits = field.SelectNodes("ResCredit");
+    const CLogRepeatLimit repeats;
+    _restored_credits.assign(kLastTool + 1, 0);
+    bool ok = true;
+    for (int i = 0; i < credits.GetLength(); ++i) {
+        const CXMLNode credit = credits.GetItem(i);
+        const std::string owner = "saved tool credit " + std::to_string(i);
+        int type = 0;
+        if (ReadRequiredSavedInt(credit, owner, "type", kFirstTool, kLastTool, type, kLeftOut) != SavedRead::kSound) {
+            ok = false;
+            continue;
+        }
+        if (_restored_credits[static_cast<size_t>(type)]++ > 0) continue;
+        int full = 0;
+        if (!scene || !scene->GetToolProgressMax(type, full)) continue;
+        int amount = 0;
+        HoldSavedInt(credit, owner, "amount", 0, std::max(full, 0), amount);
+        scene->SetToolProgress(type, amount);
     }
-    // A level that starts afresh, or a stage held to 0 (its line said so),
-    // has its fragment to come.
-    if (level_is_starting) return;
-    int fallen = 0;
-    const SavedRead read = ReadSavedInt(field, kOwner, kName, 0, kLevelFragments, fallen, "0 is used");
-    if (read == SavedRead::kSound && fallen > 0 && !stage_held)
-        LogOverruled(field, kName, "is past 0 before the level's goal (stage 0)", 0);
+    return ok;
 }
 
 bool CGameField::RestoreSwap(const CXMLNode& field) {
@@ -289,9 +287,8 @@ bool CGameField::RestoreSwap(const CXMLNode& field) {
     return true;
 }
 
-// The board is checked whole against the level: the tiles first, then the
-// goal count and the stage against the layers they hold, then the balls (a
-// fragment only while the level has one in the field) and the birds.
+// The board as read: the tiles first, then the goal count against the
+// layers they hold, then the balls and the birds.
 bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
     // A missing block keeps the freshly set-up part rather than emptying it.
     const bool tiles_ok =
@@ -301,21 +298,7 @@ bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
         RestoreScoreCount(field);
     else
         ok = RestorePlateCount(field, tiles_ok) && ok;
-    if (_stage != 0 && !_field_state->IsComplete()) {
-        CLogger::Instance().Log(2, "Error: the %s's stage %d is past the level's goal, but its board holds %d of the "
-                                "level's %d layers; 0 is used.", kOwner, _stage, _tiles_field->GetRemainingLayers(),
-                                _tiles_field->GetTotalLayers());
-        _stage = 0;
-    }
-    // Only while the fragment is in the field (stage 1) may a fragment ball be on it.
-    const int fragments_due = _stage == 1 ? 1 : 0;
-    ok = RestoreBlock(node, "BallsField", [&] { return VERIFY(_balls_field->Deserialize(node, fragments_due)); }) && ok;
-    if (_stage == 1 && !HasFragmentBall(*_balls_field)) {
-        // The goal is reached at stage 0 again, and the fragment enters.
-        CLogger::Instance().Log(2, "Error: the %s's stage 1 has the level's fragment in the field, but its board holds "
-                                "none; 0 is used.", kOwner);
-        _stage = 0;
-    }
+    ok = RestoreBlock(node, "BallsField", [&] { return VERIFY(_balls_field->Deserialize(node)); }) && ok;
     ok = RestoreBlock(node, "Birds", [&] { return VERIFY(_birds->Deserialize(node)); }) && ok;
     return ok;
 }
@@ -348,17 +331,10 @@ bool CGameField::RestorePlateCount(const CXMLNode& field, bool tiles_ok) {
 }
 
 // A level without puzzle tiles counts points toward its goal; the board
-// cannot tell them, so the saved count stays short of the goal before it is
-// reached (stage 0), and a stage past 0 needs the goal reached.
+// cannot tell them, so the saved count is held to the goal, and whether it
+// fits the stage is judged with the rest.
 void CGameField::RestoreScoreCount(const CXMLNode& field) {
-    constexpr const char* kName = "kill_vovaro_cell";
-    const int target = _field_state->GetTarget();
     int count = 0;
-    if (_stage != 0 && PeekSavedInt(field, kName).value_or(0) < target) {
-        CLogger::Instance().Log(2, "Error: the %s's stage %d is past the level's goal of %d points, but its %s is "
-                                "short of it; 0 is used.", kOwner, _stage, target, kName);
-        _stage = 0;
-    }
-    HoldSavedInt(field, kOwner, kName, 0, std::max(_stage != 0 ? target : target - 1, 0), count);
+    HoldSavedInt(field, kOwner, "kill_vovaro_cell", 0, std::max(_field_state->GetTarget(), 0), count);
     _field_state->SetValue(count);
 }

@@ -426,6 +426,16 @@ bool CGlove::Serialize(CXMLFile& xml, CXMLNode& node) const {
     return ok;
 }
 
+void CGlove::SetFragmentCount(int count) {
+    if (!IsValidBase(_active)) return;
+    ArtefactRecord& record = Record(_active);
+    AttachCells(_active, false);
+    record.cells.clear();
+    ReleaseColor(record);
+    const int cells = static_cast<int>(GetDesc(_active).cells.size());
+    for (int i = 0; i < std::clamp(count, 0, cells); ++i) LandFragment(_active, false);
+}
+
 bool CGlove::Deserialize(const CXMLNode& node) {
     constexpr const char* kOwner = "saved artefact";
     const CXMLNode artefact = node.SelectSingleNode("Artefact");
@@ -448,14 +458,10 @@ bool CGlove::Deserialize(const CXMLNode& node) {
     _color_pending = false;
     _effect_pending = false;
     if (IsValidBase(_active)) {
-        ArtefactRecord& record = Record(_active);
-        AttachCells(_active, false);
-        record.cells.clear();
-        ReleaseColor(record);
         // A count, held to the artefact's cells.
         int fragments = 0;
         HoldSavedInt(artefact, kOwner, "fragment", 0, static_cast<int>(GetDesc(_active).cells.size()), fragments);
-        for (int i = 0; i < fragments; ++i) LandFragment(_active, false);
+        SetFragmentCount(fragments);
     }
     bool shown = false;
     ReadSavedBool(artefact, kOwner, "show", shown, "the panel stays hidden");

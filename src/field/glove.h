@@ -95,6 +95,9 @@ public:
     // could be read is restored and nothing throws.
     bool Serialize(CXMLFile& xml, CXMLNode& node) const;
     bool Deserialize(const CXMLNode& node);
+    // The active artefact holds `count` placed fragments (held to its cells),
+    // landed without effects, as a restored game places them.
+    void SetFragmentCount(int count);
 
     // A new game: every artefact empty, nothing flying or running.
     void ResetArtefacts();

@@ -292,6 +292,10 @@ bool CTilesField::IsCellEmpty(int cell) const {
     return GetTileObject(cell) == nullptr;
 }
 
+bool CTilesField::IsHole(int cell) const {
+    return !g_LevelCFG->IsValidCell(cell) || !MapHasCell(_records, cell);
+}
+
 bool CTilesField::HasCell(int cell) const { return FindVovaroCell(cell) != nullptr; }
 
 void CTilesField::SetAlpha(int alpha) {

@@ -56,6 +56,9 @@ public:
     int DamageTile(int cell);
 
     bool IsActiveCell(int cell) const;
+    // A cell the level's map leaves out, or no cell of the field at all: no
+    // tile lies there, and nothing (ball or bird) ever stands there.
+    bool IsHole(int cell) const;
     // The generator cells in level-file order, for CGenerators::Load.
     std::vector<GeneratorCell> GetGenerators() const { return _generators; }
     // The puzzle layers of the level as loaded: the level's goal.

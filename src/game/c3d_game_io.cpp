@@ -5,9 +5,10 @@
 #include "engine/user_folder.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "field/reachable_state.h"
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
-#include "game/saved_artefact.h"
+#include "game/stored_board_resume.h"
 #include "game/scene_field.h"
 #include "profiles/user_profiles.h"
 
@@ -103,15 +104,13 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     _game_var.lives = state_desc.lives;
     _game_var.score = state_desc.score;
     _hiscore_entry = state_desc.hiscore_id;
-    // The field holds the level's points to the total set above; the board of
-    // another episode's artefact is not restored in this one.
-    const bool board_ok =
-        SavedArtefactFitsEpisode(root, _game_var.episode, _episode_artefact) && _field->Deserialize(root);
-    // A won level's figures only where the game was stored at its end; saves
-    // from before the level's points were kept show the field's count.
-    KeepWonLevelFigures(state_desc, board_ok && _field->IsAtLevelEnd());
+    // The field holds the level's points to the total set above.
+    ReachableContext context;
+    context.episode = _game_var.episode;
+    context.level = _game_var.level;
+    context.artefact = _episode_artefact;
+    const bool board_ok = ResumeStoredBoard(root, *_field, state_desc, context);
     _time_bonus_paid = state_desc.time_bonus;
     _won_level_score = state_desc.level_score;
     return board_ok;
 }
-

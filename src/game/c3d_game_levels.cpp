@@ -192,17 +192,9 @@ void c3DGame::BeforeInit() {
 
     switch (mode) {
         case 1:
-            if (!suspended_data.empty() && !DeserializeState(suspended_data, suspended_state)) {
-                LogFailedCheck("Verify", "DeserializeState( suspended_data )", __FILE__, __LINE__);
-                // Never a half-restored board: the level starts afresh, with
-                // the saved lives and score that DeserializeState has set. The
-                // line names the level the board was tried at: a damaged level
-                // in range gives another level of the episode, which the board
-                // does not fit.
-                log.Log(2, "Error: the saved board could not be restored at the saved game's episode %d, level %d; "
-                        "the level starts afresh.", _game_var.episode, _game_var.level);
-                _field->RestartLevel();
-            }
+            // A board that is refused has said so, and its level starts afresh
+            // with the saved lives and score.
+            if (!suspended_data.empty()) DeserializeState(suspended_data, suspended_state);
             // A game stored at a won level's end resumes there, its figures
             // shown again, whatever stage its board had reached (a level won
             // by the debug key still holds its tiles).

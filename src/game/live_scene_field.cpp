@@ -2,6 +2,7 @@
 
 #include "field/game_field.h"
 #include "field/glove.h"
+#include "field/reachable_state.h"
 #include "game/c3d_game.h"
 
 CLiveSceneField::CLiveSceneField() : _field(std::make_shared<CGameField>()) {}
@@ -32,6 +33,11 @@ bool CLiveSceneField::Serialize(CXMLFile& document, CXMLNode& parent) { return _
 bool CLiveSceneField::Deserialize(const CXMLNode& node) { return _field->Deserialize(node); }
 // The field's last stage: the scene takes the level as won from there.
 bool CLiveSceneField::IsAtLevelEnd() const { return _field->GetStage() == 3; }
+
+bool CLiveSceneField::KeepReachableState(ReachableContext& context) {
+    context.tool_credits_read = _field->GetRestoredToolCredits();
+    return ::KeepReachableState(*_field, context);
+}
 void CLiveSceneField::DebugGiveTool(int tool, int amount) { _field->DebugGiveTool(tool, amount); }
 void CLiveSceneField::DebugPlaceBonus(int type) { _field->DebugPlaceBonus(type); }
 void CLiveSceneField::DebugPlaceBird() { _field->DebugPlaceBird(); }

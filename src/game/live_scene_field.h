@@ -33,6 +33,7 @@ public:
     bool Serialize(CXMLFile& document, CXMLNode& parent) override;
     bool Deserialize(const CXMLNode& node) override;
     bool IsAtLevelEnd() const override;
+    bool KeepReachableState(ReachableContext& context) override;
     void DebugGiveTool(int tool, int amount) override;
     void DebugPlaceBonus(int type) override;
     void DebugPlaceBird() override;

@@ -12,6 +12,7 @@ class CFloatRect;
 class CVector2;
 class CXMLFile;
 class CXMLNode;
+struct ReachableContext;
 struct HintInfo;
 
 class ISceneField {
@@ -46,6 +47,13 @@ public:
     // The board stands at a won level's end: its goal reached, its fragments
     // out and the level's end played.
     virtual bool IsAtLevelEnd() const = 0;
+    // The field just restored, judged until it is a state the game can reach
+    // (reachable_state.h): false when the board is refused. A field without
+    // rules of its own keeps what it restored.
+    virtual bool KeepReachableState(ReachableContext& context) {
+        (void)context;
+        return true;
+    }
     virtual void DebugGiveTool(int tool, int amount) = 0;
     virtual void DebugPlaceBonus(int type) = 0;
     virtual void DebugPlaceBird() = 0;

@@ -339,38 +339,10 @@ TEST_F(BallsFieldTest, AFragmentIsNeitherAStartBallNorAKindOfNewBalls) {
     EXPECT_NE(log.find("the fragment kind 21 cannot be a kind of new balls."), std::string::npos) << log;
 }
 
-// A saved fragment comes back only while the level has one in the field; a
-// bonus ball over a fragment counts as one.
-TEST_F(BallsFieldTest, SavedFragmentsComeBackOnlyAsFarAsOneIsDue) {
-    LoadLevel(TestLevelXml());
-    const CXMLNode state = field_test::XmlNode(R"(<Suspended><BallsField>
-        <Ball cell_index="16" graph_type="21"/>
-        <Ball cell_index="17" graph_type="21"/>
-        <Ball cell_index="18" graph_type="11" prev_graph_type="21"/>
-        <Ball cell_index="19" graph_type="1"/>
-      </BallsField></Suspended>)");
-    for (const int due : {0, 1}) {
-        SCOPED_TRACE(due);
-        const size_t before = NewLog().size();
-        EXPECT_FALSE(balls_->Deserialize(state, due));
-        EXPECT_EQ(balls_->IsCellEmpty(16), due == 0);
-        EXPECT_TRUE(balls_->IsCellEmpty(17));
-        EXPECT_TRUE(balls_->IsCellEmpty(18));
-        EXPECT_EQ(TypeAt(19), 1);
-        // The line names the attribute that makes the ball a fragment.
-        const std::string log = NewLog().substr(before);
-        EXPECT_NE(log.find("Error: the saved ball 2's prev_graph_type 21 is a fragment the level has not brought in; "
-                           "the ball is left out."), std::string::npos) << log;
-        EXPECT_EQ(log.find("Error: the saved ball 0's graph_type 21 is a fragment the level has not brought in; the "
-                           "ball is left out.") != std::string::npos, due == 0) << log;
-    }
-    EXPECT_TRUE(balls_->IsFragmentBall(16));
-}
-
 // The game writes one ball to a cell: a ball given a cell that an earlier
 // one holds is left out with a line naming its cell_index (the earlier ball,
-// locked or not, stays), and the block is refused. (A ball over a hole of
-// the level's map is the saved field's test: the map is the tiles field's.)
+// locked or not, stays), and the block is refused. (Where a ball may stand,
+// and which fragments, is the reachable state's test.)
 TEST_F(BallsFieldTest, ASavedBallOnACellThatAnEarlierOneHoldsIsRefused) {
     LoadLevel(TestLevelXml());
     const CXMLNode state = field_test::XmlNode(R"(<Suspended><BallsField>

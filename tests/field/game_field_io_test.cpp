@@ -20,6 +20,7 @@
 #include "field/field_state.h"
 #include "field/game_field.h"
 #include "field/glove.h"
+#include "field/reachable_state.h"
 #include "field/level_limits.h"
 #include "field/res_ferryman.h"
 #include "field/tiles_field.h"
@@ -36,6 +37,7 @@ constexpr int kBonusKind = 12;
 constexpr int kFragmentKind = 21;
 constexpr int kHitCell = 13;       // column 1, row 3: a ball of kind 1 on a puzzle tile
 constexpr int kLevelPoints = 380;  // what the level has scored before the save
+constexpr int kLateLevel = 9;      // the level judged: the artefact's fragments fit it
 
 // `text` with the attribute of the first element that begins with `element`
 // ("<Ball cell_index=\"5\"") set to `value`; added where the element has none.
@@ -54,6 +56,15 @@ std::string WithAttribute(std::string text, const std::string& element, const st
         return text.replace(begin, text.find('"', begin) - begin, value);
     }
     return text.insert(text[end - 1] == '/' ? end - 1 : end, key + value + "\"");
+}
+
+// The saved text at `stage`, with what the game has there: past the goal the
+// level has run for a time and its fragment has fallen.
+std::string AtStage(std::string text, int stage) {
+    text = WithAttribute(text, "<GameField", "stage", std::to_string(stage));
+    if (stage == 0) return text;
+    return WithAttribute(WithAttribute(text, "<GameField", "level_timer", "24000"), "<GameField",
+                         "num_fragments_fallen", "1");
 }
 
 // The attribute's text in that element; "absent" when it has none.
@@ -117,7 +128,7 @@ protected:
         field.AddScoreAtPos(100, 100, kLevelPoints, "Score_small", 0);
         field.GetBallsField()->CreateBall(5, kBonusKind);
         field.GetBallsField()->SetBallState(5, bsDEFAULT);
-        field.GetBirds().CreateBirds({{2, 13}}, false);
+        field.GetBirds().CreateBirds({{3, 13}}, false);
         scene_->progress = {{1, 40}, {2, 0}, {3, 75}};
         CGlove& glove = CGlove::Instance();
         glove.SetActiveArtefact(2);
@@ -141,12 +152,18 @@ protected:
         return text;
     }
     // What the menu and the game scene do on resume: the trophy room from the
-    // saved root, then the field (frozen, as the resumed scene holds it).
+    // saved root, then the field (frozen, as the resumed scene holds it),
+    // read and judged as a state the game can reach, at a late level of its
+    // episode (the artefact's fragments fit it).
     static bool Resume(CGameField& field, const std::string& text) {
         const CXMLNode root = XmlNode(text);
         CGlove::Instance().DeserializeTrophyRoom(root);
         field.SetFrozen(true);
-        return field.Deserialize(root);
+        if (!field.Deserialize(root)) return false;
+        ReachableContext context;
+        context.level = kLateLevel;
+        context.tool_credits_read = field.GetRestoredToolCredits();
+        return KeepReachableState(field, context);
     }
 
     // A fresh field resumed from `text`; `ok` gets the result, `log` what was logged.
@@ -271,9 +288,7 @@ TEST_F(GameFieldIoTest, LevelEndStageResumesWithItsMoodAndTheGoalReached) {
     CGlove::Instance().SetActiveArtefact(0);
     ClearTheLayers(*field_);
     const std::string saved = Save(*field_);
-    std::string at_stage = saved;
-    at_stage.replace(at_stage.find("stage=\"0\""), 9, "stage=\"2\"");
-    ASSERT_TRUE(Resume(*field_, at_stage));
+    ASSERT_TRUE(Resume(*field_, AtStage(saved, 2)));
     EXPECT_EQ(field_->GetLevelEndStage(), 2);
     EXPECT_EQ(scene_->mood_switches, 1);
     EXPECT_TRUE(field_->GetFieldState().IsComplete());
@@ -306,9 +321,10 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
         {replaced("type=\"3\"", "type=\"7\""), 0},
         // A swap under way of two cells that cannot swap (the second is locked).
         {replaced("stage=\"0\"", "stage=\"0\" swap_from=\"14\" swap_to=\"15\""), 0},
-        {replaced("<Bird cell_index=\"2\"", "<Bird cell_index=\"2147483647\""), 0},
-        // The level's layers are all still there: its goal is not reached.
-        {R"(<Other><GameField stage="1"/></Other>)", 0},
+        {replaced("<Bird cell_index=\"3\"", "<Bird cell_index=\"2147483647\""), 0},
+        // Refused as read: the stage is judged only on a board that is kept
+        // (a refused one starts afresh), so it stands as read here.
+        {R"(<Other><GameField stage="1"/></Other>)", 1},
         {"<Suspended/>", 0},
     };
     for (const Case& c : cases) {
@@ -386,10 +402,9 @@ TEST_F(GameFieldIoTest, ADamagedBirdNeverCostsTheLevelsProgress) {
     ClearTheLayers(*field_);
     const std::string at_goal = Save(*field_);
     for (const int stage : {0, 2}) {
-        for (const char* bird : {R"(<Bird cell_index="2" state="99"/>)", R"(<Bird cell_index="2"/>)"}) {
+        for (const char* bird : {R"(<Bird cell_index="3" state="99"/>)", R"(<Bird cell_index="3"/>)"}) {
             SCOPED_TRACE(std::string(bird) + " at stage " + std::to_string(stage));
-            std::string damaged = stage == 0 ? text : at_goal;
-            damaged.replace(damaged.find("stage=\"0\""), 9, "stage=\"" + std::to_string(stage) + "\"");
+            std::string damaged = AtStage(stage == 0 ? text : at_goal, stage);
             const size_t from = damaged.find("<Bird cell_index");
             damaged.replace(from, damaged.find("/>", from) + 2 - from, bird);
             scene_->mood_switches = 0;
@@ -412,7 +427,7 @@ TEST_F(GameFieldIoTest, ADamagedBirdNeverCostsTheLevelsProgress) {
 }
 
 // A fragment is never killed: one on the field is the one the level brought
-// in at its goal (stage 1); in a save at any other stage it is left out.
+// in at its goal (stage 1); a save at any other stage with one is refused.
 TEST_F(GameFieldIoTest, ASavedFragmentComesBackOnlyWhileTheLevelHasOneInTheField) {
     PlayABit(*field_);
     ClearTheLayers(*field_);
@@ -421,14 +436,14 @@ TEST_F(GameFieldIoTest, ASavedFragmentComesBackOnlyWhileTheLevelHasOneInTheField
     const std::string saved = Save(*field_);
     for (const int stage : {0, 1, 2}) {
         SCOPED_TRACE(stage);
-        std::string text = saved;
-        text.replace(text.find("stage=\"0\""), 9, "stage=\"" + std::to_string(stage) + "\"");
+        const std::string text = AtStage(saved, stage);
         auto restored = MakeField();
         bool ok = false;
         EXPECT_NO_THROW(ok = Resume(*restored, text));
         const CBallsField& balls = *restored->GetBallsField();
         EXPECT_EQ(ok, stage == 1);
-        EXPECT_EQ(!balls.IsCellEmpty(kFragmentCell) && balls.IsFragmentBall(kFragmentCell), stage == 1);
+        if (!ok) continue;  // refused whole: the level starts afresh
+        EXPECT_TRUE(!balls.IsCellEmpty(kFragmentCell) && balls.IsFragmentBall(kFragmentCell));
         EXPECT_EQ(balls.GetBonusType(5), field_->GetBallsField()->GetBonusType(5));
     }
 }
@@ -468,8 +483,8 @@ TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
         {"stage 2 with layers left", with(saved, "stage", "2"), true, 1, 0, "'s stage "},
         {"stage 3 with layers left", with(saved, "stage", "3"), true, 1, 0, "'s stage "},
         {"at the goal", at_goal, true, 3, 0, nullptr},
-        {"past the goal", with(at_goal, "stage", "2"), true, 3, 2, nullptr},
-        {"stage 1 without its fragment", with(at_goal, "stage", "1"), true, 3, 0, "'s stage "},
+        {"past the goal", AtStage(at_goal, 2), true, 3, 2, nullptr},
+        {"stage 1 without its fragment", AtStage(at_goal, 1), true, 3, 0, "'s stage "},
         {"a cell missing", WithoutElements(saved, "<Cell index=\"15\""), false, 0, 0, "of the index "},
         {"no cells", WithoutElements(saved, "<Cell index="), false, 0, 0, "of the index "},
         {"past the goal, no cells", WithoutElements(with(saved, "stage", "2"), "<Cell index="), false, 0, 0,
@@ -544,7 +559,7 @@ TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
         {"<Ball cell_index=\"5\"", "state", "99", "0"},
         {"<Ball cell_index=\"5\"", "state", "abc", "0"},
         {"<Ball cell_index=\"5\"", "existence_time", "abc", "0"},
-        {"<Bird cell_index=\"2\"", "state", "abc", "13"},
+        {"<Bird cell_index=\"3\"", "state", "abc", "13"},
         {"<Artefact", "fragment", "-1", "0"},
         {"<Artefact", "fragment", "abc", "0"},
         {"<Artefact", "show", "2", "0"},
@@ -607,7 +622,7 @@ TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
         {"<Cell index=\"15\"", "index", "abc", tile_at_0},
         {"<Cell index=\"15\"", "index", "0", tile_at_0},
         {"<Cell index=\"15\"", "graph_types", "2, x", nothing},
-        {"<Bird cell_index=\"2\"", "cell_index", "abc", bird_at_0},
+        {"<Bird cell_index=\"3\"", "cell_index", "abc", bird_at_0},
         {"<Artefact", "active_artefact", "abc", artefact_0},
         {"<Artefact", "active_artefact", "", artefact_0},
         {"<ResCredit type=\"3\"", "type", "abc", nothing},
@@ -628,9 +643,10 @@ TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
 }
 
 // The board is checked against the level: a ball or a bird over a hole of
-// the level's map, a ball on a cell that an earlier one holds, or a tool's
-// charge given twice is refused with a line naming the attribute, and what
-// the game wrote first stays. A fall speed that is no number only costs
+// the level's map, a bird off the level's bird cells, a fragment before the
+// goal, a ball on a cell that an earlier one holds, or a tool's charge given
+// twice is refused with a line naming the attribute, and what the game wrote
+// first stays. A fall speed that is no number only costs
 // itself: the ball rests, and the board stays.
 TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
     PlayABit(*field_);
@@ -644,8 +660,8 @@ TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
     using Check = std::function<bool(CGameField&)>;
     const Check bonus_at_5 = [](CGameField& field) { return field.GetBallsField()->GetBonusType(5) != 0; };
     const Check locked_15 = [](CGameField& field) { return field.GetBallsField()->IsCellLocked(kLockedCell); };
-    const Check no_ball_in_hole = [](CGameField& field) { return field.GetBallsField()->IsCellEmpty(kHole); };
-    const Check no_bird_in_hole = [](CGameField& field) { return field.GetBirds().GetBirds().empty(); };
+    // A board refused whole is set up afresh by the resume: nothing of it counts.
+    const Check refused = [](CGameField&) { return true; };
     const Check first_hammer_charge = [this](CGameField&) { return scene_->progress[1] == 40; };
     const Check resting = [&](CGameField& field) {
         return field.GetBallsField()->GetBallAt(5)->GetSpeed() == 0.0f && bonus_at_5(field) && locked_15(field) &&
@@ -669,22 +685,26 @@ TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
          WithAttribute(saved, "<Ball cell_index=\"15\"", "cell_index", "5"), false, "cell_index",
          "Error: the saved ball 4's cell_index 5 has a ball already; the ball is left out.", bonus_at_5},
         {"a ball over the hole", WithAttribute(saved, "<Ball cell_index=\"5\"", "cell_index", "8"), false,
-         "cell_index", "Error: the saved ball 0's cell_index 8 is no cell of the level's field; the ball is left out.",
-         no_ball_in_hole},
-        {"a bird over the hole", WithAttribute(saved, "<Bird cell_index=\"2\"", "cell_index", "8"), false,
-         "cell_index", "Error: the saved bird 0's cell_index 8 is no cell of the level's field; the bird is left out.",
-         no_bird_in_hole},
+         "cell_index", "Error: the saved ball's cell_index 8 is no cell of the level's field; the board is refused.",
+         refused},
+        {"a bird over the hole", WithAttribute(saved, "<Bird cell_index=\"3\"", "cell_index", "8"), false,
+         "cell_index", "Error: the saved bird 0's cell_index 8 is no cell of the level's field; the board is refused.",
+         refused},
+        {"a bird off the level's bird cells", WithAttribute(saved, "<Bird cell_index=\"3\"", "cell_index", "12"),
+         false, "cell_index",
+         "Error: the saved bird 0's cell_index 12 is not one of the level's bird cells (its generators); the board is "
+         "refused.", refused},
         {"the egg's credit as a second hammer's", WithAttribute(saved, "<ResCredit type=\"3\"", "type", "1"), false,
-         "type", "Error: the saved tool credit 2's type 1 is given twice; the credit is left out.",
+         "type", "Error: the saved field's type 1 is given 2 times in ResCredit; the board is refused.",
          first_hammer_charge},
         {"a fragment's kind at stage 0", WithAttribute(saved, "<Ball cell_index=\"5\"", "graph_type", "21"), false,
          "graph_type",
-         "Error: the saved ball 0's graph_type 21 is a fragment the level has not brought in; the ball is left out.",
-         locked_15},
+         "Error: the saved ball at cell_index 5's graph_type 21 is a fragment the level has not brought in at stage "
+         "0; the board is refused.", refused},
         {"a fragment's kind under a bonus at stage 0",
          WithAttribute(saved, "<Ball cell_index=\"5\"", "prev_graph_type", "21"), false, "prev_graph_type",
-         "Error: the saved ball 0's prev_graph_type 21 is a fragment the level has not brought in; the ball is left "
-         "out.", locked_15},
+         "Error: the saved ball at cell_index 5's prev_graph_type 21 is a fragment the level has not brought in at "
+         "stage 0; the board is refused.", refused},
     };
     for (const char* speed : {"nan", "inf", "1e400"})
         cases.push_back({std::string("fall_speed ") + speed,
@@ -738,20 +758,22 @@ TEST_F(GameFieldIoTest, TheLevelsTimeNeverPassesItsBound) {
     GameClock().Reset(clock);
 }
 
-// A bird brought with the debug key stands on a cell of its own, so the game
-// stores only birds that its reader takes back.
-TEST_F(GameFieldIoTest, EveryBirdOnTheFieldComesBackFromTheSave) {
+// A bird brought with the debug key stands on a cell of its own; the game
+// itself puts birds only on the level's bird cells, so a board stored with
+// such a bird is refused with a line naming the bird's cell_index.
+TEST_F(GameFieldIoTest, ABirdOffTheLevelsBirdCellsRefusesTheBoard) {
     PlayABit(*field_);
     CBirds& birds = field_->GetBirds();
     for (const int cell : {6, 6, 7, 2}) birds.PlaceBird(cell);
-    ASSERT_EQ(birds.GetBirds().size(), 3u);
-    const size_t log_before = NewLog().size();
+    ASSERT_EQ(birds.GetBirds().size(), 4u);
     auto restored = MakeField();
-    ASSERT_TRUE(Resume(*restored, Save(*field_)));
-    std::vector<int> cells;
-    for (const Bird& bird : restored->GetBirds().GetBirds()) cells.push_back(bird.cell);
-    EXPECT_EQ(cells, (std::vector<int> {2, 6, 7}));
-    EXPECT_EQ(NewLog().find("the bird is left out", log_before), std::string::npos) << NewLog().substr(log_before);
+    bool ok = true;
+    std::string log;
+    restored = ResumeLogged(Save(*field_), ok, log);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(log.find("Error: the saved bird 1's cell_index 6 is not one of the level's bird cells (its generators); "
+                       "the board is refused."), std::string::npos) << log;
+    EXPECT_EQ(log.find("the bird is left out"), std::string::npos) << log;
 }
 
 }  // namespace

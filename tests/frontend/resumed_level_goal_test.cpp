@@ -34,6 +34,8 @@ constexpr int kLevel = 4;
 constexpr int kLevelLayers = 39;   // the level's puzzle layers
 constexpr int kStoredLayers = 36;  // those the stored game still holds
 constexpr int kHole = 29;          // a cell the level's map leaves out (column 2, row 3)
+constexpr int kBottomRow = 72;     // the first cell of the field's bottom row (9 by 9)
+constexpr const char* kFragmentKind = "23";  // the fragment of the episode's artefact
 
 // What the resume does with the board.
 enum class Board { kKept, kRefused };
@@ -43,6 +45,8 @@ struct Row {
     std::function<std::string(std::string)> damage;
     Board board;
     const char* named;  // the attribute a line must name; none for a sound save
+    int layers = kStoredLayers;  // what a kept board holds at the resume
+    bool brings = true;          // the level's fragment is still to come to the artefact
 };
 
 std::string StoredText() { return data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kStoredGame); }
@@ -87,6 +91,33 @@ std::function<std::string(std::string)> Set(std::string path, const char* attrib
     return [=](const std::string& text) { return WithAttribute(text, path, attribute, value); };
 }
 
+// Several damages, one after the other.
+std::function<std::string(std::string)> All(std::vector<std::function<std::string(std::string)>> damages) {
+    return [=](std::string text) {
+        for (const auto& damage : damages) text = damage(std::move(text));
+        return text;
+    };
+}
+
+// The stored game with every puzzle layer cleared (the goal reached, stage 0).
+std::string AtTheGoal(std::string text) {
+    const size_t from = text.find("<VovaroCells>") + std::string("<VovaroCells>").size();
+    text.erase(from, text.find("</VovaroCells>") - from);
+    return WithAttribute(text, "GameField", "kill_vovaro_cell", std::to_string(kLevelLayers));
+}
+
+// Past the goal at `stage`: the level's fragment entered (it has fallen).
+std::function<std::string(std::string)> PastTheGoal(int stage) {
+    return All({AtTheGoal, Set("GameField", "stage", std::to_string(stage)), Set("GameField", "num_fragments_fallen", "1")});
+}
+
+// The ball at cell 17 turned into a fragment of `kind` with the lock given:
+// at stage 1 the level's fragment is in the field.
+std::function<std::string(std::string)> FragmentAt17(const char* kind, const char* lock) {
+    return All({Set("BallsField/Ball[@cell_index='17']", "graph_type", kind),
+                Set("BallsField/Ball[@cell_index='17']", "lock_solidity", lock)});
+}
+
 std::string ThousandLayers() {
     std::string ids = "4, 3, 2";
     for (int i = 3; i < 1000; ++i) ids += ", 2";
@@ -127,6 +158,54 @@ const std::vector<Row>& Rows() {
          nullptr},
         {"FragmentFallenAtStage0", Set("GameField", "num_fragments_fallen", "1"), Board::kKept,
          "num_fragments_fallen"},
+        // The worn layers of the cells still on the board: the count leaves
+        // more layers than the board holds, so a Cell is missing.
+        {"CountAtTheWornLayers", Set("GameField", "kill_vovaro_cell", "1"), Board::kRefused, "kill_vovaro_cell"},
+    };
+    return rows;
+}
+
+// Values each in range that the game cannot reach together.
+const std::vector<Row>& ReachableRows() {
+    static const std::vector<Row> rows = {
+        {"AtTheGoal", AtTheGoal, Board::kKept, nullptr, 0},
+        {"FragmentInTheField", All({PastTheGoal(1), FragmentAt17(kFragmentKind, "0")}), Board::kKept, nullptr, 0},
+        {"LockedFragment", All({PastTheGoal(1), FragmentAt17(kFragmentKind, "1")}), Board::kKept, "lock_solidity", 0},
+        {"FragmentOfAnotherEpisode", All({PastTheGoal(1), FragmentAt17("21", "0")}), Board::kKept, "graph_type", 0},
+        {"FragmentAndPlatesAtStage1",
+         All({Set("GameField", "stage", "1"), Set("GameField", "num_fragments_fallen", "1"),
+              FragmentAt17(kFragmentKind, "0")}),
+         Board::kRefused, "stage"},
+        {"WholeArtefact", Set("Artefact", "fragment", "10"), Board::kKept, "fragment"},
+        {"WholeArtefactWithTheFragmentIn",
+         All({PastTheGoal(1), FragmentAt17(kFragmentKind, "0"), Set("Artefact", "fragment", "10")}), Board::kKept,
+         "fragment", 0},
+        {"NoFragmentFallenAtStage2", All({PastTheGoal(2), Set("GameField", "num_fragments_fallen", "0")}),
+         Board::kKept, "num_fragments_fallen", 0, false},
+        {"NoFragmentFallenAtStage3", All({PastTheGoal(3), Set("GameField", "num_fragments_fallen", "0")}),
+         Board::kKept, "num_fragments_fallen", 0, false},
+        {"WonAtStage3InNoTime", All({PastTheGoal(3), Set("GameField", "level_timer", "0")}), Board::kRefused,
+         "level_timer"},
+        {"LevelWonMidLevel",
+         All({Set("GameState", "level_won", "1"), Set("GameState", "time_bonus", "500"),
+              Set("GameState", "level_score", "150")}),
+         Board::kKept, "level_won"},
+        {"BirdsOnTheBottomRow",
+         [](std::string text) {
+             for (const int cell : {0, 1, 3, 4, 5, 7, 8})
+                 text = WithAttribute(text, "Birds/Bird[@cell_index='" + std::to_string(cell) + "']", "cell_index",
+                                      std::to_string(cell + kBottomRow));
+             return text;
+         },
+         Board::kRefused, "cell_index"},
+        {"ACreditMissing", [](std::string text) { return Without(text, "<ResCredit type=\"2\"", "/>"); },
+         Board::kKept, "ResCredit"},
+        {"NoCredit",
+         [](std::string text) {
+             for (const char* type : {"1", "2", "3"}) text = Without(text, std::string("<ResCredit type=\"") + type + "\"", "/>");
+             return text;
+         },
+         Board::kKept, "ResCredit"},
     };
     return rows;
 }
@@ -249,7 +328,7 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return game().GetState() == gsNextLevel; }, 3000));
     }
     // The resumed level played to its win; `layers` is what it held at the resume.
-    void PlayToTheWin(int layers) {
+    void PlayToTheWin(int layers, bool brings = true) {
         ASSERT_NO_FATAL_FAILURE(ReachPlay());
         const int brought = FragmentsBrought();
         EXPECT_EQ(tiles().GetRemainingLayers(), layers);
@@ -258,7 +337,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BringTheFragmentDown());
         EXPECT_EQ(field().GetStage(), 3);
         EXPECT_EQ(field().GetFragmentsFallen(), 1);
-        EXPECT_EQ(FragmentsBrought(), brought + 1) << "the level brings exactly one fragment";
+        EXPECT_EQ(FragmentsBrought(), brought + (brings ? 1 : 0)) << "the level brings exactly one fragment";
     }
     // The row's stored game resumed: its lines and its board.
     void ResumeRow(const Row& row) {
@@ -285,13 +364,15 @@ class ResumedLevelGoalRowTest : public ResumedLevelGoalTest, public ::testing::W
 TEST_P(ResumedLevelGoalRowTest, TheLevelIsWonByClearingItsLastLayerAndBringsOneFragment) {
     const Row& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(ResumeRow(row));
-    ASSERT_NO_FATAL_FAILURE(PlayToTheWin(row.board == Board::kKept ? kStoredLayers : kLevelLayers));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayToTheWin(row.board == Board::kKept ? row.layers : kLevelLayers, row.board == Board::kRefused || row.brings));
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(StoredGame, ResumedLevelGoalRowTest, ::testing::ValuesIn(Rows()), RowName);
 INSTANTIATE_TEST_SUITE_P(StoredPieces, ResumedLevelGoalRowTest, ::testing::ValuesIn(PieceRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Unreachable, ResumedLevelGoalRowTest, ::testing::ValuesIn(ReachableRows()), RowName);
 
 // A game stored while a won level's figures show resumes at them, in silence,
 // its board at the level's end.

@@ -2,9 +2,9 @@
 // A stored game resumed as the game resumes it (Play, Continue), played on
 // and won: the saved-game harness runs every input through it, and a test
 // that sweeps damaged stored games can run each of them the same way. The
-// game's own readers and rules do the work (the saved game's "GameState",
-// the check that the board builds the episode's artefact, the won level's
-// figures); the game scene is the harness's stand-in.
+// game's own reader of "GameState" and its one resume of the board
+// (stored_board_resume.h) do the work; the game scene is the harness's
+// stand-in.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,10 +12,11 @@
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "field/glove.h"
+#include "field/reachable_state.h"
 #include "field/level_statistics.h"
 #include "fuzz_field.h"
 #include "game/game_state_desc.h"
-#include "game/saved_artefact.h"
+#include "game/stored_board_resume.h"
 
 namespace fuzz {
 
@@ -56,11 +57,13 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
     CGlove::Instance().DeserializeTrophyRoom(root);  // by the menu, before the scene starts
     // The game's total stands before the field is restored, as in the game.
     session.Scene().score = out.state.score;
-    // The board of another episode's artefact is refused, as the game does.
-    out.board_kept = SavedArtefactFitsEpisode(root, out.state.episode, ShippedArtefact(out.state.episode)) &&
-                     session.Field().Deserialize(root);
-    if (!out.board_kept) session.Field().RestartLevel();
-    out.at_level_end = KeepWonLevelFigures(out.state, out.board_kept && session.SceneField().IsAtLevelEnd());
+    // The board read, judged and kept, held or refused as the game does.
+    ReachableContext context;
+    context.episode = out.state.episode;
+    context.level = out.state.level;
+    context.artefact = ShippedArtefact(out.state.episode);
+    out.board_kept = ResumeStoredBoard(root, session.SceneField(), out.state, context);
+    out.at_level_end = out.state.time_bonus >= 0;
     if (!out.at_level_end) session.Play();
     int32_t time_bonus = out.state.time_bonus;
     int32_t level_score = out.state.level_score;

@@ -1,0 +1,29 @@
+#include "game/stored_board_resume.h"
+
+#include "engine/logger.h"
+#include "field/reachable_state.h"
+#include "game/game_state_desc.h"
+#include "game/saved_artefact.h"
+#include "game/scene_field.h"
+
+bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
+    // The board of another episode's artefact is not read into this one.
+    bool kept = SavedArtefactFitsEpisode(root, context.episode, context.artefact) && field.Deserialize(root);
+    // Saves from before level_won was written stand at the figures where
+    // their board is at the level's end.
+    context.at_won_figures = KeepWonLevelFigures(state, kept && field.IsAtLevelEnd());
+    if (kept) kept = field.KeepReachableState(context);
+    if (kept && !context.at_won_figures) {
+        state.time_bonus = -1;
+        state.level_score = -1;
+    }
+    if (!kept) {
+        // Never a half-restored board: the level starts afresh. The line names
+        // the level the board was tried at: a damaged level in range gives
+        // another level of the episode, which the board does not fit.
+        CLogger::Instance().Log(2, "Error: the saved board could not be restored at the saved game's episode %d, "
+                                "level %d; the level starts afresh.", context.episode, context.level);
+        field.RestartLevel();
+    }
+    return kept;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The one resume of a stored game's board, shared by the game scene and the
+// saved-game harness: read, restored, judged as a state the game can reach,
+// and kept, held or refused by that verdict alone.
+class CXMLNode;
+class ISceneField;
+struct GameStateDesc;
+struct ReachableContext;
+
+// Restores the board of the stored game (its "Suspended" root) into `field`
+// at the context's episode and level, once the board is known to build the
+// episode's artefact; judges it; and on a refusal logs the one line of the
+// level starting afresh and restarts the level. `state` keeps a won level's
+// figures only where they count. True when the board is kept.
+bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context);
