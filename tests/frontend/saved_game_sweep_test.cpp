@@ -3,7 +3,9 @@
 // resumes it and played on to the level's win with the debug key. Whatever
 // the damage, the resume keeps the board or refuses it with a line that names
 // the attribute, no value changes without such a line, and the won level's
-// figures stay sound (under the sanitizers: nothing overflows).
+// figures stay sound (under the sanitizers: nothing overflows). The game it
+// resumed, and the same game after a stretch of play, is a state the game can
+// reach: the predicate of the reachable state finds nothing in it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,7 +22,10 @@
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
 #include "field/field_globals.h"
+#include "field/glove.h"
+#include "field/reachable_state.h"
 #include "game_run_support.h"
+#include "levels/log_complaints.h"
 
 namespace {
 
@@ -109,20 +114,6 @@ std::string Damaged(const std::string& base, const Target& target, const std::st
     return {out.begin(), out.end()};
 }
 
-
-// The log's messages of damage (errors and failed checks), without their markup.
-std::vector<std::string> Complaints(const std::string& log) {
-    static const std::regex markup("<[^>]*>");
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find("</Table>", at);
-        if (end == std::string::npos) end = log.size();
-        const std::string line = std::regex_replace(log.substr(at, end - at), markup, "");
-        if (line.find("Error") != std::string::npos || line.find("failed") != std::string::npos) lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
-}
 
 // How the readers call the element that holds the attribute in their lines
 // ("saved ball 3", by its place among its siblings), found in `base`.
@@ -234,13 +225,25 @@ class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::With
 protected:
     void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, kLevel); }
 
+    // The game as it stands is one the game can reach.
+    void ExpectReachable(const char* when) {
+        ReachableContext context;
+        context.episode = game().GetEpisodeNumber();
+        context.level = game().GetLevelNumber();
+        context.artefact = CGlove::Instance().GetActiveArtefact();
+        context.at_won_figures = game().GetState() == gsNextLevel;
+        const std::optional<StateBreach> breach = FindStateBreach(field(), context);
+        EXPECT_FALSE(breach) << when << ", the " << breach->owner << "'s " << breach->attribute << " "
+                             << breach->value << " breaks the rule: " << breach->rule;
+    }
+
     // One damaged stored game, from the resume to the won level's figures.
     void Sweep(const std::string& base, const Target& target, const std::string& value) {
         const std::string text = Damaged(base, target, value);
         const size_t mark = data_test::ReadLog().size();
         ASSERT_NO_FATAL_FAILURE(Resume(text));
         const std::string log = data_test::ReadLog().substr(mark);
-        const std::vector<std::string> complaints = Complaints(log);
+        const std::vector<std::string> complaints = log_test::Complaints(log);
         const bool named = Names(complaints, target.attribute, value, Owner(base, target));
         std::string said;
         for (const std::string& line : complaints) said += "\n  " + line;
@@ -265,9 +268,12 @@ protected:
         EXPECT_TRUE(same || named) << "stored again as " << (read ? "\"" + *read + "\"" : std::string("nothing"))
                                    << " without a line naming it" << said;
 
+        if (!playing) return;
+        ExpectReachable("resumed");
         // Played on and won: the figures stay sound.
-        if (!playing || game().GetState() == gsNextLevel) return;
+        if (game().GetState() == gsNextLevel) return;
         for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(Step());
+        ExpectReachable("played on");
         const int32_t score = game().GetScore();
         Press(plat::VK_F1 + 8);
         if (game().GetState() != gsNextLevel) return;  // a life lost or the level ended on its own
@@ -314,13 +320,14 @@ TEST_F(SavedGameSweepTest, TheSoundStoredGameResumesWholeAndQuiet) {
     const size_t mark = data_test::ReadLog().size();
     ASSERT_NO_FATAL_FAILURE(Resume(base));
     const std::string log = data_test::ReadLog().substr(mark);
-    for (const std::string& line : Complaints(log))
+    for (const std::string& line : log_test::Complaints(log))
         EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended", std::regex::icase))) << line;
     std::vector<uint8_t> stored;
     ASSERT_TRUE(g_profiles.GetPlayerSuspendedGame(player_, stored));
     EXPECT_EQ(BoardOf(std::string(stored.begin(), stored.end())), BoardOf(base));
     EXPECT_EQ(game().GetEpisodeNumber(), kEpisode);
     EXPECT_EQ(game().GetLevelNumber(), kLevel);
+    ExpectReachable("resumed");
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ void CHeadlessPlayer::Tick() {
     GameClock().Advance(g_FramePeriod);
     _field.Update();
     CGlove::Instance().Update();
+    // The fragment that left the field lands in the artefact, and the level's
+    // end waits for it.
+    CGlove::Instance().UpdateFlyingFragments();
     // The frame's drawing steps the animations; nothing is drawn.
     CHeadlessCore::Scope scope(*_headless);
     _field.Render();

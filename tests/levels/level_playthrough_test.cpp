@@ -3,7 +3,9 @@
 // episode must come easier than its last. The per-level table (win rate,
 // moves, game time, wall time) is printed for tuning the designs, with the
 // swaps whose balls' kinds made a line and those the field took back: such a
-// line must hold a ball that is not resting.
+// line must hold a ball that is not resting. Every run is watched by the
+// predicate of the reachable state: the live field every few ticks, and the
+// game stored at moments of the play and resumed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,13 +15,17 @@
 
 #include "field/fake_game_scene_link.h"
 #include "field/game_field.h"
+#include "game/live_scene_field.h"
 #include "headless_player.h"
 #include "levels_test_support.h"
+#include "reachable_play_watch.h"
 
 namespace {
 
 constexpr uint32_t kSeeds[] = {11, 23, 37, 41};
 constexpr int kRuns = static_cast<int>(std::size(kSeeds));
+// Ticks of play between two stored games of a watched run (a minute of game time).
+constexpr int kStoreEvery = 60 * 60;
 
 struct LevelRecord {
     int episode = 0, level = 0;
@@ -47,7 +53,7 @@ std::string Describe(const CHeadlessPlayer::RefusedLine& line) {
 
 class LevelPlaythroughTest : public levels_test::LevelsTest {};
 
-LevelRecord PlayLevel(CHeadlessPlayer& player, int episode, int level) {
+LevelRecord PlayLevel(CHeadlessPlayer& player, CReachablePlayWatch& watch, int episode, int level) {
     LevelRecord record;
     record.episode = episode;
     record.level = level;
@@ -57,7 +63,10 @@ LevelRecord PlayLevel(CHeadlessPlayer& player, int episode, int level) {
         const auto start = std::chrono::steady_clock::now();
         CHeadlessPlayer::Options options;
         options.seed = seed;
+        options.on_tick = [&watch](int tick) { watch.OnTick(tick); };
+        watch.Begin(seed, kStoreEvery);
         const CHeadlessPlayer::Result result = player.Play(path, options);
+        watch.End(player, result.won, result.lost);
         record.wall_ms +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
         record.wins += result.won;
@@ -101,8 +110,10 @@ TEST_F(LevelPlaythroughTest, ASeedPlaysTheSameGameEveryTime) {
 
 TEST_F(LevelPlaythroughTest, EveryLevelIsWonInAtLeastHalfOfItsRuns) {
     field_test::FakeGameSceneLink scene;
-    CGameField field;
+    CLiveSceneField scene_field;
+    CGameField& field = scene_field.GetField();
     CHeadlessPlayer player(field, scene);
+    CReachablePlayWatch watch(scene_field, scene);
     std::vector<LevelRecord> records;
     std::printf("episode level  won  moves  game s  wall ms  lines refused\n");
     int line_swaps = 0, refused = 0;
@@ -110,7 +121,7 @@ TEST_F(LevelPlaythroughTest, EveryLevelIsWonInAtLeastHalfOfItsRuns) {
         scene.episode = static_cast<int>(e);
         for (size_t l = 0; l < episodes_[e].levels.size(); ++l) {
             scene.level = static_cast<int>(l);
-            const LevelRecord r = PlayLevel(player, static_cast<int>(e), static_cast<int>(l));
+            const LevelRecord r = PlayLevel(player, watch, static_cast<int>(e), static_cast<int>(l));
             std::printf("%7d %5d  %d/%d %6.1f %7.1f %8.0f %6d %7zu\n", r.episode + 1, r.level + 1, r.wins, kRuns,
                         r.moves, r.seconds, r.wall_ms, r.line_swaps, r.refused.size());
             std::fflush(stdout);
@@ -128,6 +139,11 @@ TEST_F(LevelPlaythroughTest, EveryLevelIsWonInAtLeastHalfOfItsRuns) {
     }
     std::printf("%d swaps made lines, %d of them were taken back\n", line_swaps, refused);
     EXPECT_GT(line_swaps, 0) << "the swaps are watched";
+    // No state of real play, live or stored and resumed, breaks the predicate.
+    std::printf("%d states of play judged, %d stored games resumed, in %.1f s\n", watch.Judged(), watch.Resumed(),
+                watch.Seconds());
+    for (const std::string& finding : watch.Findings()) ADD_FAILURE() << finding;
+    EXPECT_GT(watch.Resumed(), 0) << "the stored games are resumed";
     // Within each episode the first level is won at least as often as the
     // last, and in fewer moves.
     for (size_t e = 0; e < episodes_.size(); ++e) {

@@ -1,0 +1,76 @@
+#pragma once
+// Watches the headless player's runs with the predicate of the reachable
+// state: the live field is judged every few ticks, and at moments of the play
+// (the level's start, some ticks of play, the fragment entering and leaving,
+// a lost life, the won level's figures) the game is stored as the game scene
+// stores it. Once the run is over, each stored game is resumed as the game
+// resumes it and must come back whole, in silence, and reachable. What breaks
+// is kept as a finding that names the level, the seed and the tick.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/texture_manager.h"
+
+class CGameField;
+class CLiveSceneField;
+class CHeadlessPlayer;
+
+namespace field_test {
+class FakeGameSceneLink;
+}
+
+class CReachablePlayWatch {
+public:
+    // A stored game of the run: when, and the text the game would store.
+    struct Moment {
+        int tick = 0;
+        std::string what;  // "start", "play", "fragment", "won figures", ...
+        std::string text;
+    };
+
+    CReachablePlayWatch(CLiveSceneField& field, field_test::FakeGameSceneLink& scene);
+
+    // A new run of the scene's episode and level with `seed`; `store_every`
+    // ticks of play (0: none) the game is stored besides the fixed moments.
+    void Begin(uint32_t seed, int store_every);
+    // After the player's tick `tick`: the live field judged every few ticks,
+    // the game stored (and judged) at the run's moments.
+    void OnTick(int tick);
+    // After the run: a won level is played on by `player` to its figures and
+    // stored there, a lost life is stored as the game stores it; then every
+    // stored game of the run is resumed and judged.
+    void End(CHeadlessPlayer& player, bool won, bool lost);
+
+    const std::vector<std::string>& Findings() const { return _findings; }
+    int Judged() const { return _judged; }
+    int Resumed() const { return _resumed; }
+    // The wall time the watch took, in seconds (what it adds to the runs).
+    double Seconds() const { return _seconds; }
+
+private:
+    // The live field against the predicate; `figures`: at the won level's figures.
+    void Judge(int tick, bool figures);
+    void Store(int tick, const std::string& what);
+    // The stored game resumed through the game's sequence, judged, and its
+    // board compared with the one stored.
+    void Resume(const Moment& moment);
+    void Find(int tick, const std::string& what);
+
+    CLiveSceneField& _scene_field;
+    CGameField& _field;
+    field_test::FakeGameSceneLink& _scene;
+    uint32_t _seed = 0;
+    int _store_every = 0;
+    int _last_stage = 0;
+    int _last_tick = 0;
+    // The won level's figures once paid (-1 before), as the scene stores them.
+    int32_t _time_bonus = -1;
+    int32_t _level_score = -1;
+    std::vector<Moment> _moments;
+    std::vector<std::string> _findings;
+    int _judged = 0;
+    int _resumed = 0;
+    double _seconds = 0;
+    std::vector<CTextureHold> _bird_textures;
+};
