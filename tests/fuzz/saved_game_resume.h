@@ -6,6 +6,7 @@
 // (stored_board_resume.h) do the work; the game scene is the harness's
 // stand-in.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ inline bool IsShippedLevel(int episode, int level) {
 // score, then the board restored where it builds the episode's artefact, or
 // the level started afresh; played for up to FieldSession::kFrames frames
 // unless it resumed at a won level's end, then won with its figures.
-inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
+// What the run's state is shown to where it stands as a game the player
+// could store: once the board is resumed, and once the level is played on
+// (before it is won with its figures). The context is the resume's own.
+using ResumedStateWatch = std::function<void(const char* moment, CGameField& field, const ReachableContext& context)>;
+
+inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text, const ResumedStateWatch& watch = {}) {
     FieldSession& session = FieldSession::Get();
     ResumedGame out;
     out.read = PARSERS::ParseGameState(text, out.state);
@@ -64,7 +70,11 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text) {
     context.artefact = ShippedArtefact(out.state.episode);
     out.board_kept = ResumeStoredBoard(root, session.SceneField(), out.state, context);
     out.at_level_end = out.state.time_bonus >= 0;
-    if (!out.at_level_end) session.Play();
+    if (watch) watch("resumed", session.Field(), context);
+    if (!out.at_level_end) {
+        session.Play();
+        if (watch) watch("played on", session.Field(), context);
+    }
     int32_t time_bonus = out.state.time_bonus;
     int32_t level_score = out.state.level_score;
     out.figures = session.WinLevel(time_bonus, level_score);
