@@ -70,8 +70,6 @@ Breach JudgeStage(const CGameField& field) {
     const CFieldState& goal = field.GetGoal();
     if (stage < 0 || stage > kLastStage)
         return Hold(kField, "stage", stage, "is no stage of a level", 0);
-    if (field.IsLevelStarting() && stage != 0)
-        return Hold(kField, "stage", stage, "is past 0 while the level starts afresh", 0);
     if (stage != 0 && !goal.IsComplete()) {
         if (field.IsScoreGoal())
             return Hold(kField, "stage", stage,

@@ -776,4 +776,52 @@ TEST_F(GameFieldIoTest, ABirdOffTheLevelsBirdCellsRefusesTheBoard) {
     EXPECT_EQ(log.find("the bird is left out"), std::string::npos) << log;
 }
 
+// A level without puzzle tiles is won by points, which the board cannot
+// tell: its count stays short of the goal until the goal has passed (stage
+// 0), and a stage past 0 needs the count at the goal; either is held with a
+// line naming it, and the board stays.
+TEST_F(GameFieldIoTest, ALevelWonByPointsHoldsItsCountAndItsStageToTheGoal) {
+    constexpr int kGoal = 500;
+    std::string level = field_test::ReadTestLevel("score_level.xml");
+    for (size_t at; (at = level.find(R"(<Group tile="2"/>)")) != std::string::npos;) level.erase(at, 17);
+    level.replace(level.find("<State/>"), 8, "<State target=\"" + std::to_string(kGoal) + "\"/>");
+    const auto points_field = [&level] {
+        auto field = MakeField(level);
+        field->GetFieldState().SetTarget(kGoal);
+        return field;
+    };
+    auto played = points_field();
+    ASSERT_EQ(played->GetTilesField()->GetTotalLayers(), 0);
+    PlayABit(*played);
+    const std::string saved = Save(*played);
+    const auto counted = [&saved](int stage, int count) {
+        return WithAttribute(AtStage(saved, stage), "<GameField", "kill_vovaro_cell", std::to_string(count));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int count, stage;
+        const char* named;  // the attribute a line names; none for a sound save
+    };
+    const Case cases[] = {
+        {"short of the goal", counted(0, 200), 200, 0, nullptr},
+        {"at the goal before it has passed", counted(0, kGoal), kGoal - 1, 0, "kill_vovaro_cell"},
+        {"past the goal, short of it", counted(2, kGoal - 1), kGoal - 1, 0, "stage"},
+        {"past the goal", counted(2, kGoal), kGoal, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto restored = points_field();
+        const size_t before = NewLog().size();
+        EXPECT_TRUE(Resume(*restored, c.text));
+        const std::string log = NewLog().substr(before);
+        if (c.named)
+            EXPECT_EQ(LinesNaming(log, c.named), 1) << log;
+        else
+            EXPECT_EQ(log.find("saved"), std::string::npos) << log;
+        EXPECT_EQ(restored->GetFieldState().GetValue(), c.count);
+        EXPECT_EQ(restored->GetLevelEndStage(), c.stage);
+    }
+}
+
 }  // namespace
