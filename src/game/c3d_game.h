@@ -220,12 +220,22 @@ private:
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     void LoadBackground(const CXMLNode& node);
-    // Stores the won level's time for the active player unless `time_stored`
-    // says it was stored already, then fills in the level's best time.
-    void StoreLevelTime(LevelStatistics& statistics, bool time_stored);
+    // The won level into the active player's record, in one transaction: its
+    // time (unless `time_stored` says it was stored already), the game's entry
+    // in the best scores and the game at the level's figures as the stored
+    // game. A store that fails leaves all three as they were, is logged, and
+    // the game goes on with the figures' snapshot in memory.
+    void StoreWonLevel(const LevelStatistics& statistics, bool time_stored);
+    // The three writes of StoreWonLevel; false at the first that fails.
+    bool WriteWonLevel(const LevelStatistics& statistics, bool time_stored);
+    // The game as the won level's figures show it, kept as the stored game
+    // until the next level starts.
+    bool TakeWonLevelSnapshot();
+    // Fills in the level's best time and its holder.
+    void ReadBestLevelTime(LevelStatistics& statistics);
     // The game's one entry in the best scores: made the first time, raised
     // to the score after that.
-    void RaiseHiscore();
+    bool RaiseHiscore();
 
     std::unique_ptr<ISceneField> _field;
     int32_t _state = gsUnknown;

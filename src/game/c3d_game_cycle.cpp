@@ -11,6 +11,7 @@
 #include "game/scene_field.h"
 #include "profiles/game_start_request.h"
 #include "profiles/store_guard.h"
+#include "profiles/transaction.h"
 #include "profiles/user_profiles.h"
 
 namespace {
@@ -80,14 +81,8 @@ void c3DGame::EnterState(int state, int previous) {
             const bool time_stored = _time_bonus_paid >= 0;
             LevelStatistics statistics;
             ComputeLevelStatistics(statistics);
-            StoreLevelTime(statistics, time_stored);
-            RaiseHiscore();
-            // The stored game from here to the next level is the won level as
-            // shown: its bonus paid and its entry in the best scores made.
-            _snapshot_valid = 0;
-            const bool built = SerializeState(_preserialized_state);
-            VERIFY(built);
-            _snapshot_valid = built ? 1 : 0;
+            StoreWonLevel(statistics, time_stored);
+            ReadBestLevelTime(statistics);
             _statistics_dialog.Show(statistics);
             _panel_manager.ShowPanel(&_statistics_dialog, true);
             _field->QueueLevelEndSteps();
@@ -140,14 +135,46 @@ void c3DGame::EnterState(int state, int previous) {
     }
 }
 
-void c3DGame::StoreLevelTime(LevelStatistics& statistics, bool time_stored) {
-    // A store that fails leaves the statistics without the best time.
-    GuardStoreCall("c3DGame::StoreLevelTime", false, [&] {
-        // The level timer of a stored game is read back from its text: once
-        // the time is stored, that copy never competes for the best time.
-        if (!time_stored)
-            g_profiles.SetLevelTime(g_profiles.GetActivePlayer(), statistics.episode, statistics.level,
-                                    statistics.time);
+void c3DGame::StoreWonLevel(const LevelStatistics& statistics, bool time_stored) {
+    _snapshot_valid = 0;
+    // A kill at any moment finds the won level whole in the record or not at
+    // all: never its best time and score beside a game still in play.
+    if (GuardStoreCall("c3DGame::StoreWonLevel", false, [&] { return WriteWonLevel(statistics, time_stored); }))
+        return;
+    CLogger::Instance().Log(2, "Error: the won level (episode %d, level %d) is not stored; its time, the best score and "
+                            "the stored game stay as they were.", statistics.episode, statistics.level);
+    // An entry the rollback took back is made again by the next raise. The
+    // figures are stored, if the store takes them, when the player leaves.
+    if (!_snapshot_valid) TakeWonLevelSnapshot();
+}
+
+bool c3DGame::WriteWonLevel(const LevelStatistics& statistics, bool time_stored) {
+    db::transaction won(g_profiles.Database());
+    const uint32_t player = g_profiles.GetActivePlayer();
+    // The level timer of a stored game is read back from its text: once the
+    // time is stored, that copy never competes for the best time.
+    if (!time_stored &&
+        !g_profiles.StoreBetterLevelTime(player, statistics.episode, statistics.level, statistics.time))
+        return false;
+    // The snapshot comes after the raise: the stored game names its entry.
+    if (!RaiseHiscore() || !TakeWonLevelSnapshot()) return false;
+    if (!g_profiles.SetPlayerSuspendedGame(player, _preserialized_state)) return false;
+    won.commit();
+    return true;
+}
+
+bool c3DGame::TakeWonLevelSnapshot() {
+    // From here to the next level the stored game is the won level as shown:
+    // its bonus paid and its entry in the best scores made.
+    _snapshot_valid = 0;
+    const bool built = VERIFY(SerializeState(_preserialized_state));
+    _snapshot_valid = built ? 1 : 0;
+    return built;
+}
+
+void c3DGame::ReadBestLevelTime(LevelStatistics& statistics) {
+    // A store that cannot be read leaves the statistics without the best time.
+    GuardStoreCall("c3DGame::ReadBestLevelTime", false, [&] {
         int32_t holder = 0;
         if (!g_profiles.GetBestLevelTime(statistics.episode, statistics.level, holder)) return false;
         g_profiles.GetLevelTime(holder, statistics.episode, statistics.level, statistics.best_time);
@@ -156,8 +183,8 @@ void c3DGame::StoreLevelTime(LevelStatistics& statistics, bool time_stored) {
     });
 }
 
-void c3DGame::RaiseHiscore() {
-    g_profiles.RaiseHiscore(g_profiles.GetActivePlayer(), _hiscore_entry, _game_var.score);
+bool c3DGame::RaiseHiscore() {
+    return g_profiles.RaiseHiscore(g_profiles.GetActivePlayer(), _hiscore_entry, _game_var.score);
 }
 
 void c3DGame::UpdateStateHandler() {
@@ -383,7 +410,8 @@ void c3DGame::AdvanceOrLeave() {
     RaiseHiscore();
     // The next level of this episode stores the game as it starts, later in
     // this frame; a store of the won level here would only be overwritten.
-    // Until then the stored game is the won level as it started.
+    // Until then the stored game is the won level at its figures, stored as
+    // it was won.
     const bool next_level_stores = request == prNextLevel && !_last_level;
     if (!next_level_stores) Serialize();
     DestroyLevel();

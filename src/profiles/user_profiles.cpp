@@ -358,18 +358,31 @@ bool CUserProfiles::GetLevelField(int32_t player_id, int32_t episode, int32_t le
     return ReadField(kLevelLevel, {player_id, episode, level}, column, value);
 }
 
-bool CUserProfiles::SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time) {
+bool CUserProfiles::LevelTimeBeats(uint32_t index, int32_t episode, int32_t level, int32_t time, bool& beats) {
+    beats = false;
     // A time of 0 would read as none: it never takes the place of the player's own.
     if (time <= 0) {
         CLogger::Instance().Log(2, "Error: a level time of %d ms (episode %d, level %d) is not stored: a level takes "
                                 "more than 0 ms.", time, episode, level);
-        return false;
+        return true;
     }
     int32_t current = 0;
     if (!GetPlayerLevelTime(index, episode, level, current)) return false;
     // A stored time of 0 or below is none, or damage (see ReportDamagedLevelTimes): any time replaces it.
-    if (current > 0 && time >= current) return false;
+    beats = current <= 0 || time < current;
+    return true;
+}
+
+bool CUserProfiles::SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time) {
+    bool beats = false;
+    if (!LevelTimeBeats(index, episode, level, time, beats) || !beats) return false;
     return Set(kLevelLevel, {PlayerId(index), episode, level}, {TupleEntry::Int("time", time)});
+}
+
+bool CUserProfiles::StoreBetterLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time) {
+    bool beats = false;
+    if (!LevelTimeBeats(index, episode, level, time, beats)) return false;
+    return !beats || Set(kLevelLevel, {PlayerId(index), episode, level}, {TupleEntry::Int("time", time)});
 }
 
 bool CUserProfiles::GetPlayerLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t& time) {

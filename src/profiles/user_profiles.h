@@ -76,6 +76,10 @@ public:
     // stored one; a time of 0 or below, which reads as none, is refused and
     // logged.
     bool SetLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time);
+    // The same store for a won level among other writes: false only when the
+    // store cannot be read or written, not for a time that is not stored by
+    // SetLevelTime's rule (no better than the player's own, or not above 0).
+    bool StoreBetterLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t time);
     bool GetPlayerLevelTime(uint32_t index, int32_t episode, int32_t level, int32_t& time);
     bool GetLevelTime(int32_t player_id, int32_t episode, int32_t level, int32_t& time);
     bool GetLevelField(int32_t player_id, int32_t episode, int32_t level, const std::string& column, int32_t& value);
@@ -118,6 +122,9 @@ private:
     // Reads the named integer columns (and optionally "level_data") of a player's row.
     void SelectPlayerRow(uint32_t index, const std::vector<std::string>& int_columns, std::vector<int32_t>& ints,
                          std::vector<uint8_t>* level_data);
+    // Whether `time` is to take the place of the player's time at the level;
+    // false when the stored one cannot be read.
+    bool LevelTimeBeats(uint32_t index, int32_t episode, int32_t level, int32_t time, bool& beats);
     bool ReadField(size_t level, const LevelCoords& coords, const std::string& column, int32_t& value);
     bool InsertHiscore(uint32_t index, int32_t score, int32_t& id);
 

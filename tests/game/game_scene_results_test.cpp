@@ -331,7 +331,7 @@ TEST_F(SuspendedGameTest, TheGameIsStoredBeforeItsCopyIsWritten) {
 
 // Tables renamed under the running game, as a file damaged after the start
 // leaves them: the scene logs each failing call of the store (the saved game
-// of a resume, the level's hints, the level times) and plays on.
+// of a resume, the level's hints, the won level, the best time) and plays on.
 TEST_F(SuspendedGameTest, AStoreThatFailsAfterTheStartIsLoggedAndThePlayGoesOn) {
     db::database& db = g_profiles.Database();
     const std::pair<const char*, const char*> renames[] = {
@@ -357,7 +357,8 @@ TEST_F(SuspendedGameTest, AStoreThatFailsAfterTheStartIsLoggedAndThePlayGoesOn) 
     EXPECT_NO_THROW(game->SetState(gsNextLevel));
     const std::string log = ReadText(std::filesystem::path(UserFolderPath("all")) / "log.html");
     EXPECT_NE(log.find("(c3DGame::BeforeInit)"), std::string::npos);
-    EXPECT_NE(log.find("(c3DGame::StoreLevelTime)"), std::string::npos);
+    EXPECT_NE(log.find("(c3DGame::ReadBestLevelTime)"), std::string::npos);
+    EXPECT_NE(log.find("Error: the won level (episode 0, level 1) is not stored"), std::string::npos);
 }
 
 // A level won and stored at its end is the game as shown: the time bonus and

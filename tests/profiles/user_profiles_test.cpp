@@ -431,6 +431,28 @@ TEST_F(UserProfilesTest, LevelTimeKeepsOnlyLowerTimes) {
     EXPECT_FALSE(store.SetLevelTime(9, 0, 0, 1));
 }
 
+// Among the other writes of a won level, a time that is not stored by the
+// rule above is no failure; only a store that cannot be written is.
+TEST_F(UserProfilesTest, AWonLevelsTimeFailsOnlyWhenTheStoreDoes) {
+    ASSERT_TRUE(store.AddPlayer("P"));
+    const struct {
+        int32_t time;
+        bool read_only;
+        bool ok;
+        int32_t after;
+    } steps[] = {{5000, false, true, 5000}, {7000, false, true, 5000}, {0, false, true, 5000},
+                 {6000, true, true, 5000},  {4000, true, false, 5000}, {4000, false, true, 4000}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.time << (s.read_only ? " read-only" : ""));
+        store.Database().execute(s.read_only ? "pragma query_only = 1" : "pragma query_only = 0");
+        EXPECT_EQ(store.StoreBetterLevelTime(0, 2, 3, s.time), s.ok);
+        int32_t time = 0;
+        ASSERT_TRUE(store.GetPlayerLevelTime(0, 2, 3, time));
+        EXPECT_EQ(time, s.after);
+    }
+    EXPECT_FALSE(store.StoreBetterLevelTime(9, 0, 0, 1));
+}
+
 // No level is won in no time: 0 is the store's "no time" (what it reads for a
 // level never won), so a time of 0 or below is refused, never in place of the
 // player's own. One that a damaged file, or an earlier version, holds already
