@@ -3,7 +3,8 @@
 // dialog before): the held press released over the dialog's button does
 // nothing, and a fresh click on it answers at once. The game over, which
 // answers a press as it goes down, answers none that goes down in the poll
-// of its first update.
+// of its first update. A press on the field where the pause's buttons will
+// settle, made as the pause slides in, is none of its buttons' clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
