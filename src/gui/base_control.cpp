@@ -41,11 +41,12 @@ void CBaseControl::OnMouseLeave() {
 
 void CBaseControl::StepPressGate() {
     _gate.Step();
-    if (!_gate.IsLive()) _pressed = false;
+    if (!_gate.IsLive()) ResetPresses();
 }
 
-void CBaseControl::WatchPresses() {
-    _gate.Watch();
+void CBaseControl::WatchPresses(const CVector2& offset) {
+    if (!_visible || !_enabled) return;
+    if (_gate.Watch(offset, [this](int x, int y) { return IsPressPoint(x, y); })) ResetPresses();
     // Nothing is pressed on a control that only watches.
     _pressed = false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/float_rect.h"
+#include "engine/vector2.h"
 #include "gui/gui_services.h"
 #include "gui/press_gate.h"
 
@@ -55,9 +56,11 @@ public:
     // Draws the control; unless skip_update, it first polls its input.
     virtual void Draw(bool skip_update) = 0;
     // Once a frame while the control is drawn on its way in (its panel
-    // sliding in) and not updated: a press begun meanwhile counts once the
-    // control updates, and is its click when released over it.
-    void WatchPresses();
+    // sliding in), `offset` away from its place, and not updated: a press
+    // that goes down on the control as drawn counts once the control
+    // updates, and is its click when released over it. A hidden or disabled
+    // control watches nothing: it takes no press begun before it shows.
+    void WatchPresses(const CVector2& offset);
 
     float GetX() const { return _left; }
     float GetY() const { return _top; }
@@ -82,6 +85,12 @@ public:
 protected:
     // The pointer strictly inside the control's rectangle.
     bool IsPointInside(int x, int y) const;
+    // The point, in the control's own coordinates, lies on the part that
+    // takes a press (the pointer's press, or a key's with the pointer there).
+    virtual bool IsPressPoint(int x, int y) { return IsPointInside(x, y); }
+    // A showing begins (shown again, or first drawn on its way in): the
+    // press state of the last showing goes. Controls with more of it add theirs.
+    virtual void ResetPresses() { _pressed = false; }
 
     // Starts an update's press tracking: an update that does not follow one
     // at the previous poll drops the press it held (the input may have been

@@ -69,8 +69,8 @@ void CBaseDialog::Draw(bool skip_update) {
     }
 }
 
-void CBaseDialog::WatchPresses() {
-    for (const auto& control : _controls) control->WatchPresses();
+void CBaseDialog::WatchPresses(const CVector2& offset) {
+    for (const auto& control : _controls) control->WatchPresses(offset);
 }
 
 bool CBaseDialog::MoveFocus(int dir) {

@@ -11,6 +11,7 @@
 
 #include "engine/float_rect.h"
 #include "engine/noncopyable.h"
+#include "engine/vector2.h"
 #include "gui/event_holder.h"
 
 class CBaseControl;
@@ -33,10 +34,10 @@ public:
     virtual void OnKeyDown(int key);
     // Draws the controls in list order; unless skip_update each polls its input first.
     virtual void Draw(bool skip_update);
-    // Once a frame while the dialog slides in, drawn only: its controls
-    // watch the inputs, so a press begun during the slide counts once they
-    // update.
-    void WatchPresses();
+    // Once a frame while the dialog slides in, drawn only, `offset` away from
+    // its place: its controls watch the inputs, so a press that goes down on
+    // a control as drawn counts once they update.
+    void WatchPresses(const CVector2& offset);
 
     bool CreateControls(const CXMLNode& node);
     // dir +1 or -1: one lap at most, wrapping at both ends.

@@ -45,6 +45,8 @@ public:
     uint32_t GetPressSource() const { return _press_source; }
 
 protected:
+    bool IsPressPoint(int x, int y) override { return IsOverPoint(x, y); }
+
     uint32_t _shown_state = bsNormal;
     C2DObject _state_sprites[4];
     C2DObject* _attached = nullptr;

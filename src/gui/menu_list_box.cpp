@@ -176,7 +176,6 @@ void CMenuListBox::Update() {
     IMouseController* mouse = gui::Mouse();
     if (!mouse) return;
     StepPressGate();
-    if (!_gate.IsLive()) _took_last_press = false;
     // Every press in order where it happened: the second press of a double
     // click reports the row the first one selected. Only presses that start
     // on the rows while the list is shown count, and a double click only when
@@ -204,6 +203,13 @@ void CMenuListBox::Update() {
     if (wheel < 0 && count > 0 && _selected < count - 1) SelectAndScroll(_selected + 1);
     if (wheel > 0 && _selected != 0) SelectAndScroll(_selected - 1);
     if (_pressed) SelectRowAt(y);
+}
+
+bool CMenuListBox::IsPressPoint(int x, int y) { return IsOverRows(static_cast<float>(x), static_cast<float>(y)); }
+
+void CMenuListBox::ResetPresses() {
+    CBaseControl::ResetPresses();
+    _took_last_press = false;
 }
 
 bool CMenuListBox::IsOverRows(float x, float y) const {

@@ -70,6 +70,11 @@ public:
     CTexturedRectsList* GetSelectionBar() const { return _selection_bar.get(); }
     const Item& GetItem(uint32_t index) const;
 
+protected:
+    bool IsPressPoint(int x, int y) override;
+    // A new showing forgets which press the last one took.
+    void ResetPresses() override;
+
 private:
     // The point lies on the rows (right of the text inset).
     bool IsOverRows(float x, float y) const;

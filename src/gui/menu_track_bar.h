@@ -90,6 +90,10 @@ public:
     // The caption label the value shows now; empty when it has none.
     const std::string& GetCurrentCaption() const;
 
+protected:
+    // The strip takes the bar's own presses; the arrows take theirs.
+    bool IsPressPoint(int x, int y) override { return IsOverTrack(static_cast<float>(x), static_cast<float>(y)); }
+
 private:
     bool IsHorizontal() const { return _desc.orientation != 0; }
     void Init();

@@ -57,10 +57,13 @@ void CPanelSlide::Start(CBaseDialog* dialog_in, CBaseDialog* dialog_out, int dx,
 
 void CPanelSlide::Update() {
     if (!_moving) return;
+    // Where the dialog in is drawn in this frame: the slider steps as it
+    // begins to draw.
+    const CVector2 drawn_at = _slider_in.GetCurrent();
     _slider_in.BeginDraw();
     if (_dialog_in) {
         _dialog_in->Draw(true);
-        _dialog_in->WatchPresses();
+        _dialog_in->WatchPresses(drawn_at);
     }
     _slider_in.EndDraw();
     _slider_out.BeginDraw();

@@ -2,8 +2,8 @@
 // The slide of one panel: a dialog coming in and/or a dialog going out, each
 // moved by its own slider across the whole screen in one direction, drawn
 // only (never updated) while they move. The dialog coming in watches the
-// inputs meanwhile, so a press begun on it as it arrives counts once it
-// settles.
+// inputs meanwhile, so a press begun on it, where it is drawn as it arrives,
+// counts once it settles.
 #include <cstdint>
 
 #include "gui/dialog_slider2.h"

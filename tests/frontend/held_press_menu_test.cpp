@@ -3,8 +3,9 @@
 // splashes, that closed the game before the menu came back, or Enter that
 // confirmed the first player's name, is not taken by the main panel's button
 // that comes under the pointer; a fresh press on that button works at once.
-// A press begun on the options as they slide in is their button's click once
-// they settle.
+// A press begun on the options' button where it is drawn as they slide in is
+// its click once they settle; one begun on bare screen where a button will
+// settle, or held as the main panel slides back under it, acts on nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,18 +147,23 @@ struct ShippedPanelSpeed {
     CGameCfg cfg;
 };
 
-TEST_F(HeldPressMenuTest, APressBegunAsTheOptionsSlideInIsTheirBackButtonsClickOnceTheySettle) {
+TEST_F(HeldPressMenuTest, APressOnTheOptionsOkAsDrawnInTheSlideIsItsClickOnceTheySettle) {
     const ShippedPanelSpeed speed;
     // Frames counted from the one whose click on Options is heard; the options
-    // slide in from the side for some 34 frames (over half a second).
+    // slide in from the side, 24 pixels a frame, drawn only in frames 1 to 34
+    // (800 - 24 x (frame - 1) pixels from their place) and settled from 35.
+    // Their OK, 200 pixels wide, is drawn under the pointer on its settled
+    // centre from frame 31.
     struct Timing {
         const char* name;
         int down, up;
         bool closes;
     };
     const Timing timings[] = {
-        {"pressed 0.38 s after the click, released 0.25 s later once settled", 23, 38, true},
-        {"pressed and released within the slide", 10, 20, false},
+        {"pressed 0.52 s after the click with OK drawn under the pointer, released once settled", 31, 40, true},
+        {"pressed 0.38 s after the click where OK settles, OK drawn far away", 23, 40, false},
+        {"pressed where OK settles in the frame before it is drawn there", 30, 40, false},
+        {"pressed and released within the slide", 32, 34, false},
     };
     AddPlayer("ANN");
     for (const Timing& t : timings) {
@@ -174,26 +180,48 @@ TEST_F(HeldPressMenuTest, APressBegunAsTheOptionsSlideInIsTheirBackButtonsClickO
         Loop(menu);
         Button(false);
         Loop(menu);
-        // Where their Back button comes to rest.
-        const CBaseControl* back = menu.GetOptionsPanel().FindControl("ID_BACK");
-        ASSERT_NE(back, nullptr);
-        MoveTo(static_cast<int>(back->GetX() + back->GetWidth() / 2),
-               static_cast<int>(back->GetY() + back->GetHeight() / 2));
+        // Where their OK comes to rest.
+        const CBaseControl* ok = menu.GetOptionsPanel().FindControl("ID_BACK");
+        ASSERT_NE(ok, nullptr);
+        MoveTo(static_cast<int>(ok->GetX() + ok->GetWidth() / 2), static_cast<int>(ok->GetY() + ok->GetHeight() / 2));
         for (int frame = 1; frame <= 45; ++frame) {
             if (frame == t.down) {
                 EXPECT_EQ(menu.GetState(), State::Options);
                 EXPECT_FALSE(menu.GetPanelManager().IsReady(&menu.GetOptionsPanel())) << "still sliding";
                 Button(true);
             }
-            if (frame == t.up) {
-                EXPECT_EQ(menu.GetPanelManager().IsReady(&menu.GetOptionsPanel()), t.closes);
-                Button(false);
-            }
+            if (frame == t.up) Button(false);
             Loop(menu);
         }
         EXPECT_EQ(menu.GetState(), t.closes ? State::Main : State::Options);
         ReleaseInput();
     }
+}
+
+TEST_F(HeldPressMenuTest, APressHeldAsTheMainPanelSlidesBackUnderThePointerStartsNothing) {
+    const ShippedPanelSpeed speed;
+    AddPlayer("ANN");
+    CGameMenu menu(room, &store);
+    menu.Init();
+    menu.Reset();
+    while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
+    Loop(menu, 60);
+    PointAt(menu, "ID_OPTIONS");
+    Loop(menu);
+    Button(true);
+    Loop(menu);
+    Button(false);
+    Loop(menu, 60);
+    ASSERT_TRUE(menu.GetPanelManager().IsReady(&menu.GetOptionsPanel()));
+    exits_ = Exits();
+    // Escape closes the options and puts the pointer where Play comes back;
+    // a press 0.15 s later, on bare screen, is held for 0.9 s.
+    menu.OnKeyDown(plat::VK_ESCAPE);
+    Loop(menu, 9);
+    ASSERT_FALSE(menu.GetPanelManager().IsReady(&menu.GetMainPanel()));
+    Button(true);
+    Loop(menu, 54);
+    ExpectOnlyAFreshClickActs(menu, "ID_ARCADE");
 }
 
 }  // namespace

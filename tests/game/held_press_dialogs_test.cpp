@@ -3,7 +3,8 @@
 // dialog before): the held press released over the dialog's button does
 // nothing, and a fresh click on it answers at once. The game over, which
 // answers a press as it goes down, answers none that goes down in the poll
-// of its first update.
+// of its first update. A press on the field where the pause's buttons will
+// settle, made as the pause slides in, is none of its buttons' clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 
 #include "game/hint_dialog.h"
 #include "game/hints_manager.h"
+#include "game/pause_dialog.h"
+#include "gui/panel_slide.h"
+#include "platform/virtual_keys.h"
 #include "game_scene_test_support.h"
 
 namespace game_test {
@@ -148,6 +152,43 @@ TEST_F(HeldPressDialogsTest, TheGameOverAnswersNoPressThatGoesDownInThePollOfIts
     Button(false);
     EXPECT_TRUE(StepUntil(game_over.answered, 5));
     ReleaseInput();
+}
+
+TEST_F(HeldPressDialogsTest, APressWhereThePauseWillSettleMadeWhileItIsFarAwayLeavesItStanding) {
+    // The panels slide at the shipped speed, some 34 frames across the screen.
+    CPanelSlide::SetGameVariables(g_GameCFG.GetIfBuilt());
+    struct StillSpeed {
+        ~StillSpeed() { CPanelSlide::SetGameVariables(nullptr); }
+    } still;
+    for (const char* button : {"ID_GAME", "ID_MENU"}) {
+        SCOPED_TRACE(button);
+        NewScene();
+        Start(0, 0);
+        Step();
+        game->OnKeyDown(plat::VK_ESCAPE);
+        ASSERT_EQ(game->GetState(), gsPause);
+        CPauseDialog& pause = game->PauseDialog();
+        // On bare screen (the field) where the button settles, the panel a
+        // few frames into its slide, held until it has settled.
+        PointAt(pause, button);
+        for (int i = 0; i < 9; ++i) Step();
+        ASSERT_FALSE(PanelReady(pause));
+        Button(true);
+        ASSERT_TRUE(StepUntil([&] { return PanelReady(pause); }));
+        for (int i = 0; i < 5; ++i) Step();
+        Button(false);
+        for (int i = 0; i < 5; ++i) Step();
+        EXPECT_EQ(game->GetState(), gsPause);
+        EXPECT_TRUE(game->PanelManager().IsActivePanel(&pause));
+        EXPECT_FALSE(game->PanelManager().IsShown(&game->LeaveGameDialog()));
+
+        // A fresh click on it answers.
+        Button(true);
+        Step();
+        Button(false);
+        EXPECT_TRUE(StepUntil([&] { return !game->PanelManager().IsActivePanel(&pause); }, 5));
+        ReleaseInput();
+    }
 }
 
 }  // namespace

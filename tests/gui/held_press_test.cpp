@@ -2,8 +2,9 @@
 // the screen: every control that takes presses, met by a mouse button, Enter
 // or the joystick's button that went down before it appeared (the press that
 // closed the screen before), does nothing when that input is released over
-// it, and takes a fresh press at once; a press begun while its panel slides
-// in is its press once it settles. The rules that keep one press from acting
+// it, and takes a fresh press at once; a press begun on a control as drawn
+// while its panel slides in is its press once it settles, and one begun on
+// bare screen acts on nothing, whatever slides under it. The rules that keep one press from acting
 // twice: a press released while its button was hidden, a double click whose
 // first press missed the list's rows, the pointer over a list after a click.
 #include <gtest/gtest.h>
@@ -200,74 +201,177 @@ TEST_F(HeldPressTest, APressFromOutsideDoesNotPressAControlThePointerMovesOnto) 
     }
 }
 
-// The case's control alone on a panel that slides in for four frames (drawn
-// only) and updates from the fifth.
+// A panel that slides down onto the screen, 100 pixels a frame: asked for
+// before frame 1, it is drawn only in frames 1 to 6 (at 600, 500, ... and
+// 100 pixels above its place) and updates, settled, from frame 7.
 class SlidingPanelPressTest : public HeldPressTest {
 protected:
     void SetUp() override {
         HeldPressTest::SetUp();
-        vars.Register("m_panel_speed", 200.0f);
+        vars.Register("m_panel_speed", 100.0f);
         CPanelSlide::SetGameVariables(&vars);
     }
     void TearDown() override {
         CPanelSlide::SetGameVariables(nullptr);
         HeldPressTest::TearDown();
     }
-    static constexpr int kSlideFrames = 4;
+    static constexpr int kSlideFrames = 6;
+    // How far above its place the panel is drawn in a frame of the slide.
+    static int DrawnAbove(int frame) { return 100 * (kSlideFrames + 1 - frame); }
+    // Frames 0 to `last` of a panel asked for before frame 1; `before` runs
+    // ahead of each frame's input poll.
+    void Slide(CBaseDialog& dialog, int last, const std::function<void(int frame)>& before) {
+        CPanelManager& pm = manager;
+        if (!pm.IsShown(&dialog)) {
+            pm.AddPanel(&dialog, 0);
+            pm.SetPanelDirections(&dialog, CVector2(0, 1), CVector2(0, -1));
+        }
+        for (int frame = 0; frame <= last; ++frame) {
+            before(frame);
+            if (frame == 1) pm.ShowPanel(&dialog, true);
+            Frame([&] { pm.Render(); });
+            if (frame >= 1 && frame <= kSlideFrames) {
+                EXPECT_EQ(pm.IsReady(&dialog), frame == kSlideFrames);
+            }
+        }
+    }
     CVariables vars;
+    CPanelManager manager;
 };
 
-// When the input goes down and comes up: before the given frame after the
-// panel was asked for (frame 0 is one before it was asked for).
+// Where an input goes down (and whether it is at the frame's point or at
+// the control's settled place) and comes up; the pointer rests on the
+// control's settled place from frame 7.
 struct SlideTiming {
     const char* name;
     int down, up;
-    bool acts;  // unless the press is a click within one frame, which ends where it begins
+    bool on_drawn;  // goes down at the point over the control as drawn in that frame
+    bool acts;      // unless the press is a click within one frame, dropped with the slide
 };
 const SlideTiming kSlideTimings[] = {
-    {"begun during the slide, released once settled", 2, 8, true},
-    {"begun in the slide's last frame, released at once after", 4, 6, true},
-    {"begun with the first frame of the slide", 1, 8, false},
-    {"held from before the panel was asked for", 0, 8, false},
-    {"begun and released within the slide", 2, 4, false},
+    {"on the control as drawn in the slide's last frame, released over it settled", 6, 9, true, true},
+    {"on bare screen where the control settles, the control drawn a step away", 6, 9, false, false},
+    {"on bare screen where the control settles, the control far away", 3, 9, false, false},
+    {"with the first frame of the slide", 1, 9, false, false},
+    {"held from before the panel was asked for", 0, 9, false, false},
 };
 
-TEST_F(SlidingPanelPressTest, APressBegunAsThePanelSlidesInCountsOnceItSettles) {
+TEST_F(SlidingPanelPressTest, APressCountsWhereItGoesDownOnTheControlAsDrawn) {
     for (const SlideTiming& t : kSlideTimings) {
         for (const Case& c : kCases) {
             if (c.updates_when_drawn_only) continue;
             SCOPED_TRACE(std::string(c.name) + ", " + t.name);
             auto dialog = MakeDialog(c);
-            CPanelManager pm;
-            pm.AddPanel(dialog.get(), 0);
-            pm.SetPanelDirections(dialog.get(), CVector2(1, 0), CVector2(-1, 0));
             MoveTo(c.x, c.y);
-            const auto render = [&] { Frame([&] { pm.Render(); }); };
-            for (int frame = 0; frame <= 10; ++frame) {
-                if (frame == t.down) Set(c.input, true);
-                if (frame == t.up) Set(c.input, false);
-                if (frame == 1) pm.ShowPanel(dialog.get(), true);
-                render();
-                // Drawn only in frames 1 to 4, updated from frame 5.
-                if (frame >= 1 && frame <= kSlideFrames) {
-                    EXPECT_EQ(pm.IsReady(dialog.get()), frame == kSlideFrames);
+            Slide(*dialog, 11, [&](int frame) {
+                if (frame == t.down) {
+                    if (t.on_drawn) MoveTo(c.x, c.y - DrawnAbove(frame));
+                    Set(c.input, true);
                 }
-            }
-            ASSERT_TRUE(pm.IsReady(dialog.get()));
+                if (frame == kSlideFrames + 1) MoveTo(c.x, c.y);
+                if (frame == t.up) Set(c.input, false);
+            });
+            ASSERT_TRUE(manager.IsReady(dialog.get()));
             const bool acts = t.acts && c.input != Input::kQuickClick;
             EXPECT_EQ(Acted(c), acts);
             if (!acts) {
                 // The settled panel takes a fresh press at once.
                 const Input fresh = c.input == Input::kQuickClick ? Input::kMouse : c.input;
                 Set(fresh, true);
-                render();
+                Frame([&] { manager.Render(); });
                 Set(fresh, false);
-                render();
+                Frame([&] { manager.Render(); });
                 EXPECT_TRUE(Acted(c));
             }
+            manager.Reset();
+            manager.RemovePanel(dialog.get());
             ReleaseAll();
         }
     }
+}
+
+TEST_F(SlidingPanelPressTest, AKeyHeldFromBeforeTheSlideCountsOncePressedAgain) {
+    struct Again {
+        const char* name;
+        int frame;      // the key goes down again before this frame
+        bool on_drawn;  // with the pointer on the button as drawn then
+        bool acts;
+    };
+    const Again cases[] = {
+        {"on the button as drawn in the slide", 6, true, true},
+        {"where the button settles, in the slide", 6, false, false},
+        {"at the first update, the button settled", 7, false, true},
+    };
+    for (const Input key : {Input::kEnter, Input::kJoystick}) {
+        for (const Again& a : cases) {
+            SCOPED_TRACE(std::string(key == Input::kEnter ? "Enter, " : "joystick, ") + a.name);
+            auto dialog = MakeDialog(kButtonCase);
+            MoveTo(150, 120);
+            Slide(*dialog, 10, [&](int frame) {
+                if (frame == 0) Set(key, true);
+                if (frame == 3) Set(key, false);
+                if (frame == a.frame) {
+                    if (a.on_drawn) MoveTo(150, 120 - DrawnAbove(frame));
+                    Set(key, true);
+                }
+                if (frame == kSlideFrames + 1) MoveTo(150, 120);
+                if (frame == 9) Set(key, false);
+            });
+            EXPECT_EQ(values.Count("down B"), a.acts ? 1 : 0);
+            EXPECT_EQ(values.Count("click B"), a.acts ? 1 : 0);
+            values.Clear();
+            manager.Reset();
+            manager.RemovePanel(dialog.get());
+            ReleaseAll();
+        }
+    }
+}
+
+TEST_F(SlidingPanelPressTest, AControlHiddenAsItsPanelSlidesInTakesNoPressBegunMeanwhile) {
+    auto dialog = MakeDialog(kButtonCase);
+    CBaseControl& button = *dialog->GetControl(0);
+    button.SetVisible(false);
+    Slide(*dialog, 10, [&](int frame) {
+        if (frame == kSlideFrames) {
+            MoveTo(150, 120 - DrawnAbove(frame));
+            Button(true);
+        }
+        // It shows at its first update, under the pointer.
+        if (frame == kSlideFrames + 1) {
+            button.SetVisible(true);
+            MoveTo(150, 120);
+        }
+        if (frame == 9) Button(false);
+    });
+    EXPECT_EQ(values.Count("down B"), 0);
+    EXPECT_EQ(values.Count("click B"), 0);
+}
+
+TEST_F(SlidingPanelPressTest, AListsDoubleClickAcrossASlideOpensNothingAfterAnEarlierShowingTookAClick) {
+    auto dialog = MakeDialog(kListCase);
+    MoveTo(200, 145);
+    // Shown, and a click on the row; then hidden.
+    Slide(*dialog, 8, [&](int frame) {
+        if (frame == 7) Button(true);
+        if (frame == 8) Button(false);
+    });
+    ASSERT_EQ(dynamic_cast<CMenuListBox&>(*dialog->GetControl(0)).GetSelected(), 1u);
+    manager.ShowPanel(dialog.get(), false);
+    for (int i = 0; i < 8; ++i) Frame([&] { manager.Render(); });
+    ASSERT_FALSE(manager.IsShown(dialog.get()));
+    GameClock().Advance(1000);
+    values.Clear();
+    // Shown again: the first click of a double click falls within the slide,
+    // the second on the settled row.
+    Slide(*dialog, 10, [&](int frame) {
+        if (frame == 5) {
+            Button(true);
+            Button(false);
+        }
+        if (frame == 7) Button(true);
+        if (frame == 8) Button(false);
+    });
+    EXPECT_EQ(values.Count("item"), 0);
 }
 
 TEST_F(HeldPressTest, AButtonReleasedWhileHiddenDoesNotClickWhenShownAgain) {
