@@ -6,10 +6,12 @@
 #include "field/balls_field.h"
 #include "field/birds.h"
 #include "field/end_level_stuff2.h"
+#include "field/field_state.h"
 #include "field/fly_particles.h"
 #include "field/game_field.h"
 #include "field/game_scene_link.h"
 #include "field/generators.h"
+#include "field/glove.h"
 #include "field/killer_bonus.h"
 #include "field/level_cfg.h"
 #include "field/praise.h"
@@ -91,7 +93,37 @@ void CGameField::DebugPlaceBonus(int type) {
 
 void CGameField::DebugPlaceBird() {
     float x = 0, y = 0;
-    if (GetMousePos(x, y)) _birds->PlaceBird(g_LevelCFG->ScrToCell(x, y));
+    if (!GetMousePos(x, y)) return;
+    // Only on the level's bird cells, where the game itself puts birds: a
+    // game stored with it is one the game can reach.
+    const int cell = g_LevelCFG->ScrToCell(x, y);
+    std::vector<int> cells;
+    GetBirdCells(cells);
+    if (std::find(cells.begin(), cells.end(), cell) != cells.end()) _birds->PlaceBird(cell);
+}
+
+void CGameField::DebugWinLevel() {
+    // The plates go as the field's own hits take them, and the count with them.
+    int removed = 0;
+    for (const std::vector<CVovaroCell>& cells = _tiles_field->GetVovaroCells(); !cells.empty();)
+        removed += _tiles_field->DamageTile(cells.front().cell);
+    _field_state->Add(removed);
+    // A level won by points has reached its goal.
+    _field_state->SetValue(std::max(_field_state->GetValue(), _field_state->GetTarget()));
+    _field_state->SkipBlink();
+    // The fragment in the field flies to the artefact; one still to enter
+    // lands there, where the artefact has room.
+    CGlove& glove = CGlove::Instance();
+    bool brought = _stage >= 2;
+    for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell) {
+        if (_balls_field->IsCellEmpty(cell) || !_balls_field->IsFragmentBall(cell)) continue;
+        glove.FlyFragmentToArtefact(_balls_field->DetachBall(cell));
+        brought = true;
+    }
+    if (!brought && glove.NextFragmentGraphType() != -1)
+        glove.SetFragmentCount(glove.GetPlacedCount(glove.GetActiveArtefact()) + 1);
+    num_fragments_fallen = num_fragments_at_the_level;
+    _stage = 3;
 }
 
 void CGameField::DebugStartMixer() { StartBonus(kMixerBonus, 0, false); }

@@ -53,11 +53,15 @@ void c3DGame::OnDebugKey(uint16_t key) {
         case kKeyF8:
             // The level counts as won and the same level follows.
             if (_state != gsNextLevel) {
+                _field->DebugWinLevel();
                 --_game_var.level;
                 SetState(gsNextLevel);
             }
             break;
-        case kKeyF9: SetState(gsNextLevel); break;
+        case kKeyF9:
+            if (_state != gsNextLevel) _field->DebugWinLevel();
+            SetState(gsNextLevel);
+            break;
         default: break;
     }
 }

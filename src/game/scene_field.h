@@ -59,6 +59,7 @@ public:
     virtual void DebugPlaceBird() = 0;
     virtual void DebugStartMixer() = 0;
     virtual void DebugDropRow() = 0;
+    virtual void DebugWinLevel() = 0;
 
     // ---- the artefacts (one keeper for the program)
     // The trophy of an episode (one per episode, at start-up).

@@ -3,6 +3,7 @@
 // levels/moves_level.xml (see game_field_moves_test.cpp for its balls).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "field/field_state.h"
 #include "field/game_field.h"
 #include "field/praise.h"
+#include "field/reachable_state.h"
+#include "field/tiles_field.h"
 #include "field/res_ferryman.h"
 #include "game_field_test_support.h"
 #include "field/birds.h"
@@ -161,13 +164,41 @@ TEST_F(GameFieldToolsTest, DebugBonusAndBirdAtThePointer) {
         field_->DebugPlaceBonus(2);
         EXPECT_EQ(TypeAt(cell), before) << cell;
     }
-    const size_t birds = field_->GetBirds().GetBirds().size();
-    point_at(3);
-    field_->DebugPlaceBird();
-    EXPECT_EQ(field_->GetBirds().GetBirds().size(), birds + 1);
-    // One bird to a cell, as a saved game is read back.
-    field_->DebugPlaceBird();
-    EXPECT_EQ(field_->GetBirds().GetBirds().size(), birds + 1);
+}
+
+// The debug bird sits only where the game puts birds, one to a cell: a game
+// stored with it is one the game can reach.
+TEST_F(GameFieldToolsTest, DebugBirdOnlyOnAFreeBirdCellOfTheLevel) {
+    LoadBoard("win_level.xml");  // a bird cell atop every column, each with its bird
+    field_->GetBirds().Clear();
+    const auto place_at = [this](int cell) {
+        const CVector2 c = Centre(cell);
+        gui_test::CoreDriver::MoveTo(static_cast<int>(c.x), static_cast<int>(c.y));
+        gui_test::CoreDriver::Frame();
+        field_->DebugPlaceBird();
+        return field_->GetBirds().GetBirds().size();
+    };
+    EXPECT_EQ(place_at(2), 1u);
+    EXPECT_EQ(place_at(2), 1u) << "one bird to a cell";
+    EXPECT_EQ(place_at(7), 1u) << "no bird off the level's bird cells";
+    EXPECT_FALSE(FindStateBreach(*field_, ReachableContext {}));
+}
+
+// The debug win leaves the level's end as play leaves it: no plate, the
+// fragment gone from the field, the stage at the end, and no rule broken.
+TEST_F(GameFieldToolsTest, TheDebugWinEndsTheLevelAsPlayWould) {
+    LoadBoard("win_level.xml");
+    ASSERT_GT(field_->GetTiles().GetRemainingLayers(), 0);
+    field_->RestartLevel();
+    for (int frame = 0; frame < 60; ++frame) field_test::NextFrame();
+    ASSERT_GT(field_->GetLevelTime(), 0);
+    field_->DebugWinLevel();
+    EXPECT_EQ(field_->GetTiles().GetRemainingLayers(), 0);
+    EXPECT_TRUE(field_->GetFieldState().IsComplete());
+    EXPECT_EQ(field_->GetStage(), 3);
+    EXPECT_EQ(field_->GetFragmentsFallen(), 1);
+    const std::optional<StateBreach> breach = FindStateBreach(*field_, ReachableContext {});
+    EXPECT_FALSE(breach) << breach->attribute << " " << breach->value << " " << breach->rule;
 }
 
 TEST_F(GameFieldToolsTest, DebugRowDropWaitsForAnOpenBoard) {

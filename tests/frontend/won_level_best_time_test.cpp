@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/game_clock.h"
-#include "field/tiles_field.h"
 #include "game_run_support.h"
 
 namespace {
@@ -32,20 +31,6 @@ protected:
         return name;
     }
     void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, 0); }
-    // The stored board as a level won by play leaves it (the debug key wins
-    // with its tiles still there): no puzzle cell, every layer counted, the
-    // fragment fallen, the level's end reached.
-    static std::string AtTheLevelsEnd(std::string text, int layers) {
-        const size_t from = text.find("<VovaroCells>") + std::string("<VovaroCells>").size();
-        text.erase(from, text.find("</VovaroCells>") - from);
-        for (const auto& [name, value] : {std::pair<std::string, std::string> {"stage", "3"},
-                                          {"num_fragments_fallen", "1"}, {"kill_vovaro_cell", std::to_string(layers)}}) {
-            const std::string key = " " + name + "=\"";
-            const size_t at = text.find(key) + key.size();
-            text.replace(at, text.find('"', at) - at, value);
-        }
-        return text;
-    }
 };
 
 TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
@@ -59,13 +44,12 @@ TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
     ASSERT_EQ(game().StatisticsDialog().GetStatistics().time, kWonTime);
     ASSERT_EQ(OwnTime(), kWonTime);
     ASSERT_EQ(Holder(), "Tester");
-    const int layers = field().GetTilesField()->GetTotalLayers();
 
     // The program ends while the figures show: the game is stored at them.
     app_->Exit();
     std::vector<uint8_t> data;
     ASSERT_TRUE(g_profiles.GetPlayerSuspendedGame(player_, data));
-    const std::string stored = AtTheLevelsEnd(std::string(data.begin(), data.end()), layers);
+    const std::string stored(data.begin(), data.end());
     const std::string timer = "level_timer=\"" + std::to_string(kWonTime) + "\"";
     ASSERT_NE(stored.find(timer), std::string::npos) << stored;
 

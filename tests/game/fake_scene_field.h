@@ -86,6 +86,7 @@ public:
     void DebugPlaceBird() override { calls.push_back("DebugPlaceBird"); }
     void DebugStartMixer() override { calls.push_back("DebugStartMixer"); }
     void DebugDropRow() override { calls.push_back("DebugDropRow"); }
+    void DebugWinLevel() override { calls.push_back("DebugWinLevel"); }
 
     void AddTrophy(int glove_base_id) override { trophies.push_back(glove_base_id); }
     void SetActiveArtefact(int) override {}

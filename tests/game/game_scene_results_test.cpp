@@ -846,7 +846,9 @@ TEST_F(SuspendedGameTest, ALevelThatDoesNotExistIsNeverStartedNorStored) {
         EXPECT_NE(said.find("Error: there is no level"), std::string::npos) << said;
         const std::string log = NewLog().substr(log_before);
         EXPECT_NE(log.find("Error: there is no level"), std::string::npos);
-        if (c.named) EXPECT_NE(log.find(std::string("the saved game's ") + c.named + " "), std::string::npos) << log;
+        if (c.named) {
+            EXPECT_NE(log.find(std::string("the saved game's ") + c.named + " "), std::string::npos) << log;
+        }
         EXPECT_TRUE(field->loaded.empty());
         EXPECT_FALSE(game->IsGameRunning());
         game->Update();
