@@ -13,7 +13,9 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
     // their board is at the level's end.
     context.at_won_figures = KeepWonLevelFigures(state, kept && field.IsAtLevelEnd());
     if (kept) kept = field.KeepReachableState(context);
-    if (kept && !context.at_won_figures) {
+    // A level that starts afresh has no won figures, whatever the file said.
+    if (!kept) context.at_won_figures = false;
+    if (!context.at_won_figures) {
         state.time_bonus = -1;
         state.level_score = -1;
     }

@@ -53,13 +53,25 @@ TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
     const std::string timer = "level_timer=\"" + std::to_string(kWonTime) + "\"";
     ASSERT_NE(stored.find(timer), std::string::npos) << stored;
 
-    // Its own time, a damaged one and one held to 0 with a line.
-    for (const char* value : {"32058", "0", "5", "-1"}) {
-        SCOPED_TRACE(value);
+    // Its own time and a damaged one resume at the figures; a time of 0 (or
+    // one held to 0) is no level's end, so the board is refused and the level
+    // starts afresh. Either way the time is not stored again.
+    const struct {
+        const char* value;
+        bool at_figures;
+    } rows[] = {{"32058", true}, {"5", true}, {"0", false}, {"-1", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
         std::string text = stored;
-        text.replace(text.find(timer), timer.size(), std::string("level_timer=\"") + value + "\"");
+        text.replace(text.find(timer), timer.size(), std::string("level_timer=\"") + row.value + "\"");
         ASSERT_NO_FATAL_FAILURE(Resume(text));
         ASSERT_EQ(game().GetLevelNumber(), kLevel);
+        if (!row.at_figures) {
+            EXPECT_NE(game().GetState(), gsNextLevel);
+            EXPECT_EQ(OwnTime(), kWonTime);
+            EXPECT_EQ(Holder(), "Tester");
+            continue;
+        }
         ASSERT_EQ(game().GetState(), gsNextLevel);
         Step();
         EXPECT_EQ(OwnTime(), kWonTime);
