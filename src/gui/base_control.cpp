@@ -49,6 +49,7 @@ void CBaseControl::WatchPresses(const CVector2& offset) {
     if (_gate.Watch(offset, [this](int x, int y) { return IsPressPoint(x, y); })) ResetPresses();
     // Nothing is pressed on a control that only watches.
     _pressed = false;
+    WatchChildren(offset);
 }
 
 void CBaseControl::TrackHover(bool inside) {

@@ -59,7 +59,8 @@ public:
     // sliding in), `offset` away from its place, and not updated: a press
     // that goes down on the control as drawn counts once the control
     // updates, and is its click when released over it. A hidden or disabled
-    // control watches nothing: it takes no press begun before it shows.
+    // control watches nothing: it takes no press begun before it shows. A
+    // container watches its children along with itself.
     void WatchPresses(const CVector2& offset);
 
     float GetX() const { return _left; }
@@ -91,6 +92,9 @@ protected:
     // A showing begins (shown again, or first drawn on its way in): the
     // press state of the last showing goes. Controls with more of it add theirs.
     virtual void ResetPresses() { _pressed = false; }
+    // Containers pass the watch on to the child controls they draw, so a
+    // press on a child as drawn counts for it as for any other control.
+    virtual void WatchChildren(const CVector2& /*offset*/) {}
 
     // Starts an update's press tracking: an update that does not follow one
     // at the previous poll drops the press it held (the input may have been

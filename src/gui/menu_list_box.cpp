@@ -212,6 +212,10 @@ void CMenuListBox::ResetPresses() {
     _took_last_press = false;
 }
 
+void CMenuListBox::WatchChildren(const CVector2& offset) {
+    if (_scrollbar) _scrollbar->WatchPresses(offset);
+}
+
 bool CMenuListBox::IsOverRows(float x, float y) const {
     return _left + static_cast<float>(_text_inset) < x && x < _left + _width && _top < y && y < _top + _height;
 }
@@ -229,7 +233,8 @@ void CMenuListBox::Draw(bool skip_update) {
     // The owner may have emptied the list while it heard the input.
     if (_items.empty()) return;
     _selection_bar->Render();
-    if (_scrollbar) _scrollbar->Draw(false);
+    // The scroll bar polls only when the list does.
+    if (_scrollbar) _scrollbar->Draw(skip_update);
     ASSERT(_total_visible_item <= _items.size());
     CFontKeeper& keeper = _font_keeper ? *_font_keeper : CFontKeeper::Instance();
     const ListBoxKind& kind = GetListBoxKind();

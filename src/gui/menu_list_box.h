@@ -74,6 +74,7 @@ protected:
     bool IsPressPoint(int x, int y) override;
     // A new showing forgets which press the last one took.
     void ResetPresses() override;
+    void WatchChildren(const CVector2& offset) override;
 
 private:
     // The point lies on the rows (right of the text inset).

@@ -78,15 +78,21 @@ void CMenuPageControl::Clear() {
 void CMenuPageControl::Draw(bool skip_update) {
     if (!skip_update) Update();
     if (!_visible) return;
-    // The current page and the page buttons take input even when the page
-    // control's own dialog only draws.
+    // The current page and the page buttons take input only when the page
+    // control does: not while its dialog only draws.
     // Each page is held while it draws: a handler may clear the pages from a click.
     if (_current < _pages.size()) {
         const std::shared_ptr<CBaseDialog> page = _pages[_current].dialog;
-        page->Draw(false);
+        page->Draw(skip_update);
     }
     for (size_t i = 0; i < _pages.size(); ++i) {
         const std::shared_ptr<CMenuButton> button = _pages[i].button;
-        if (button) button->Draw(false);
+        if (button) button->Draw(skip_update);
     }
+}
+
+void CMenuPageControl::WatchChildren(const CVector2& offset) {
+    if (_current < _pages.size()) _pages[_current].dialog->WatchPresses(offset);
+    for (const Page& page : _pages)
+        if (page.button) page.button->WatchPresses(offset);
 }

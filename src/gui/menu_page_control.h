@@ -42,6 +42,10 @@ public:
     void SetPage(uint32_t index);
     const Page& GetPageAt(uint32_t index) const { return _pages.at(index); }
 
+protected:
+    // The current page and the page buttons: what the control draws.
+    void WatchChildren(const CVector2& offset) override;
+
 private:
     std::vector<Page> _pages;
     uint32_t _current = 0;

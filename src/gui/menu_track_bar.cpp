@@ -256,6 +256,11 @@ void CMenuTrackBar::OnMouseDown(CBaseControl* control) {
     NotifyChanged();
 }
 
+void CMenuTrackBar::WatchChildren(const CVector2& offset) {
+    if (_left_arrow) _left_arrow->WatchPresses(offset);
+    if (_right_arrow) _right_arrow->WatchPresses(offset);
+}
+
 void CMenuTrackBar::NotifyChanged() {
     if (_owner) _owner->OnValueChanged(this);
     BuildTrack();
@@ -301,9 +306,10 @@ void CMenuTrackBar::Draw(bool skip_update) {
     if (!_visible) return;
     if (!skip_update) Update();
     if (_renderer) _renderer->Render();
-    // The arrows poll their input whenever the track bar is drawn.
-    if (_left_arrow) _left_arrow->Draw(false);
-    if (_right_arrow) _right_arrow->Draw(false);
+    // The arrows poll their input only when the bar does: a bar drawn only
+    // (its panel sliding in, or behind the active one) takes no press.
+    if (_left_arrow) _left_arrow->Draw(skip_update);
+    if (_right_arrow) _right_arrow->Draw(skip_update);
     const std::string& caption = GetCurrentCaption();
     if (!caption.empty())
         CFontKeeper::Instance().PrintLabel(_left + _desc.caption_offset.x, _top + _desc.caption_offset.y, caption);

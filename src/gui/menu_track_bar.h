@@ -93,6 +93,7 @@ public:
 protected:
     // The strip takes the bar's own presses; the arrows take theirs.
     bool IsPressPoint(int x, int y) override { return IsOverTrack(static_cast<float>(x), static_cast<float>(y)); }
+    void WatchChildren(const CVector2& offset) override;
 
 private:
     bool IsHorizontal() const { return _desc.orientation != 0; }

@@ -4,9 +4,12 @@
 // closed the screen before), does nothing when that input is released over
 // it, and takes a fresh press at once; a press begun on a control as drawn
 // while its panel slides in is its press once it settles, and one begun on
-// bare screen acts on nothing, whatever slides under it. The rules that keep one press from acting
-// twice: a press released while its button was hidden, a double click whose
-// first press missed the list's rows, the pointer over a list after a click.
+// bare screen acts on nothing, whatever slides under it; a panel drawn behind
+// the active one takes no press. The parts a control holds (a track bar's
+// arrows, a list's scroll bar, a page control's tabs) keep the same rules.
+// The rules that keep one press from acting twice: a press released while
+// its button was hidden, a double click whose first press missed the list's
+// rows, the pointer over a list after a click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +43,7 @@ struct Case {
     Input input;
     bool updates_when_drawn_only;  // has parts that take input while only drawn
     const char* acted;             // the event that says the press acted
+    bool acts_once = true;         // one press raises that event once
 };
 
 // Page buttons of 140x40 from (100, 50); the second one switches the page.
@@ -54,11 +58,15 @@ const char* kImage = "<Control type='IMAGE' id='I' left='200' top='200' width='6
 const char* kTrackBar = R"(<Control type="TRACKBAR" id="TB" kind="0" left="100" top="100" width="264" height="24"/>)";
 const char* kList =
     R"(<Control type="LISTBOX" id="LB" left="100" top="100" width="300" height="100" item_height="30"/>)";
+// Two rows for three items: the shipped kind's scroll bar (24x240 at the
+// box's top-left corner) scrolls, its lower arrow from (100, 316).
+const char* kScrollingList =
+    R"(<Control type="LISTBOX" id="SL" left="100" top="100" width="300" height="60" item_height="30"/>)";
 const char* kEdit = "<Control type='EDIT' id='E' left='100' top='100' width='200' height='30' text='Edit_UserName'/>";
 
 const Case kButtonCase = {"button, mouse", kButton, 150, 120, Input::kMouse, false, "click B"};
 // Rows 30 high from (124, 100): the second at y 145.
-const Case kListCase = {"list box, mouse", kList, 200, 145, Input::kMouse, false, "sel 1 LB"};
+const Case kListCase = {"list box, mouse", kList, 200, 145, Input::kMouse, false, "sel 1 LB", false};
 
 const Case kCases[] = {
     kButtonCase,
@@ -72,12 +80,13 @@ const Case kCases[] = {
     {"image, click", kImage, 220, 210, Input::kQuickClick, false, "click I"},
     {"track bar's strip, mouse", kTrackBar, 300, 112, Input::kMouse, false, "value TB"},
     {"track bar's strip, joystick", kTrackBar, 300, 112, Input::kJoystick, false, "value TB"},
-    {"track bar's arrow, mouse", kTrackBar, 352, 112, Input::kMouse, true, "value TB"},
-    {"track bar's arrow, Enter", kTrackBar, 352, 112, Input::kEnter, true, "value TB"},
+    {"track bar's arrow, mouse", kTrackBar, 352, 112, Input::kMouse, false, "value TB"},
+    {"track bar's arrow, Enter", kTrackBar, 352, 112, Input::kEnter, false, "value TB"},
     kListCase,
-    {"page tab, mouse", kPages, 330, 70, Input::kMouse, true, "sel 1 PC"},
-    {"page tab, click", kPages, 330, 70, Input::kQuickClick, true, "sel 1 PC"},
-    {"page tab, Enter", kPages, 330, 70, Input::kEnter, true, "sel 1 PC"},
+    {"list's scroll bar arrow, mouse", kScrollingList, 112, 328, Input::kMouse, false, "sel 1 SL"},
+    {"page tab, mouse", kPages, 330, 70, Input::kMouse, false, "sel 1 PC"},
+    {"page tab, click", kPages, 330, 70, Input::kQuickClick, false, "sel 1 PC"},
+    {"page tab, Enter", kPages, 330, 70, Input::kEnter, false, "sel 1 PC"},
     {"edit box, Enter", kEdit, 0, 0, Input::kEnter, true, "key 13 E"},
 };
 
@@ -273,6 +282,9 @@ TEST_F(SlidingPanelPressTest, APressCountsWhereItGoesDownOnTheControlAsDrawn) {
             });
             ASSERT_TRUE(manager.IsReady(dialog.get()));
             const bool acts = t.acts && c.input != Input::kQuickClick;
+            if (acts && c.acts_once) {
+                EXPECT_EQ(values.Count(c.acted), 1);
+            }
             EXPECT_EQ(Acted(c), acts);
             if (!acts) {
                 // The settled panel takes a fresh press at once.
@@ -287,6 +299,33 @@ TEST_F(SlidingPanelPressTest, APressCountsWhereItGoesDownOnTheControlAsDrawn) {
             manager.RemovePanel(dialog.get());
             ReleaseAll();
         }
+    }
+}
+
+TEST_F(SlidingPanelPressTest, APanelDrawnBehindTheActiveOneTakesNoPress) {
+    for (const Case& c : kCases) {
+        if (c.updates_when_drawn_only) continue;
+        SCOPED_TRACE(c.name);
+        auto dialog = MakeDialog(c);
+        Slide(*dialog, kSlideFrames + 1, [](int) {});
+        // A panel opened on top that leaves the first one in view.
+        CBaseDialog front;
+        manager.AddPanel(&front, 0);
+        manager.ShowPanel(&front, true);
+        for (int i = 0; i <= kSlideFrames; ++i) Frame([&] { manager.Render(); });
+        ASSERT_TRUE(manager.IsReady(&front));
+        ASSERT_TRUE(manager.IsReady(dialog.get()));
+        values.Clear();
+        MoveTo(c.x, c.y);
+        Set(c.input, true);
+        for (int i = 0; i < 2; ++i) Frame([&] { manager.Render(); });
+        Set(c.input, false);
+        for (int i = 0; i < 2; ++i) Frame([&] { manager.Render(); });
+        EXPECT_FALSE(Acted(c));
+        manager.Reset();
+        manager.RemovePanel(&front);
+        manager.RemovePanel(dialog.get());
+        ReleaseAll();
     }
 }
 

@@ -24,9 +24,9 @@ const char* kPages = R"(<Control type="PAGECONTROL" id="PC" left="100" top="50" 
 class PageControlTest : public Gui2Test {
 protected:
     void Click(CMenuPageControl& pages, int x, int y) {
-        PointerFrame(x, y, false, [&] { pages.Draw(true); });
-        PointerFrame(x, y, true, [&] { pages.Draw(true); });
-        PointerFrame(x, y, false, [&] { pages.Draw(true); });
+        PointerFrame(x, y, false, [&] { pages.Draw(false); });
+        PointerFrame(x, y, true, [&] { pages.Draw(false); });
+        PointerFrame(x, y, false, [&] { pages.Draw(false); });
     }
 };
 
@@ -120,15 +120,18 @@ TEST_F(PageControlTest, MovingTakesPagesAndButtonsAlong) {
     EXPECT_EQ(pages->GetPageAt(0).dialog->FindControl("B0")->GetY(), 220);
 }
 
-TEST_F(PageControlTest, ADialogLoadsItsPageControlFromXml) {
+TEST_F(PageControlTest, ADialogLoadsItsPageControlWhosePageTakesInputOnlyWithTheDialog) {
     CBaseDialog dialog;
     dialog.LoadWithHandler(Node(std::string("<Dialog>") + kPages + "</Dialog>", "//Dialog"), &values);
     auto* pages = dynamic_cast<CMenuPageControl*>(dialog.FindControl("PC"));
     ASSERT_NE(pages, nullptr);
-    PointerFrame(200, 220, false, [&] { dialog.Draw(true); });
-    PointerFrame(200, 220, true, [&] { dialog.Draw(true); });
-    PointerFrame(200, 220, false, [&] { dialog.Draw(true); });
-    EXPECT_EQ(values.Count("click B0"), 1);
+    for (const bool skip_update : {true, false}) {
+        SCOPED_TRACE(skip_update ? "the dialog drawn only" : "the dialog updating");
+        PointerFrame(200, 220, false, [&] { dialog.Draw(skip_update); });
+        PointerFrame(200, 220, true, [&] { dialog.Draw(skip_update); });
+        PointerFrame(200, 220, false, [&] { dialog.Draw(skip_update); });
+        EXPECT_EQ(values.Count("click B0"), skip_update ? 0 : 1);
+    }
 }
 
 }  // namespace

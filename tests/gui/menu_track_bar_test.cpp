@@ -172,11 +172,14 @@ TEST_F(TrackBarTest, AStripWithNoRoomForTheThumbIsRefused) {
     EXPECT_TRUE(values.events.empty());
 }
 
-TEST_F(TrackBarTest, OnlyTheArrowsReactWhileTheBarIsOnlyDrawn) {
+TEST_F(TrackBarTest, NeitherStripNorArrowsReactWhileTheBarIsOnlyDrawn) {
     auto bar = Bar(kHorizontal, 0, 4);
     Click(*bar, 124 + 200 + 8, 110, true);
     EXPECT_EQ(bar->GetPosition(), 0);
     Click(*bar, 352, 112, true);
+    EXPECT_EQ(bar->GetPosition(), 0);
+    // Updating again, the arrow steps at its next click.
+    Click(*bar, 352, 112);
     EXPECT_EQ(bar->GetPosition(), 1);
 }
 
