@@ -42,19 +42,16 @@ bool c3DGame::SerializeState(std::vector<uint8_t>& out) {
     try {
         xml.CreateRoot("Suspended");
         CXMLNode root = xml.SelectSingleNode("//Suspended");
-        CXMLNode state = xml.CreateNode("GameState");
-        state.SetAttributeInt("episode", _game_var.episode);
-        state.SetAttributeInt("level", _game_var.level);
-        state.SetAttributeInt("score", _game_var.score);
-        state.SetAttributeInt("lives", _game_var.lives);
-        if (_hiscore_entry >= 0) state.SetAttributeInt("hiscore_id", _hiscore_entry);
-        if (_time_bonus_paid >= 0) {
-            // The game stored while a won level's figures show: they come back with it.
-            state.SetAttributeInt("time_bonus", _time_bonus_paid);
-            if (_won_level_score >= 0) state.SetAttributeInt("level_score", _won_level_score);
-            state.SetAttributeInt("level_won", 1);
-        }
-        root.AppendChild(state);
+        GameStateDesc desc;
+        desc.episode = _game_var.episode;
+        desc.level = _game_var.level;
+        desc.score = _game_var.score;
+        desc.lives = _game_var.lives;
+        desc.hiscore_id = _hiscore_entry;
+        // The game stored while a won level's figures show: they come back with it.
+        desc.time_bonus = _time_bonus_paid;
+        desc.level_score = _won_level_score;
+        root.AppendChild(WriteGameState(xml, desc));
         // A board that was not written whole never stands for the game.
         const bool field_ok = _field->Serialize(xml, root);
         if (!field_ok) CLogger::Instance().Log(2, "Error: the field's part of the saved game failed; it is not stored.");

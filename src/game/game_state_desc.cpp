@@ -56,6 +56,21 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool 
 
 }  // namespace PARSERS
 
+CXMLNode WriteGameState(CXMLFile& xml, const GameStateDesc& desc) {
+    CXMLNode state = xml.CreateNode("GameState");
+    state.SetAttributeInt("episode", desc.episode);
+    state.SetAttributeInt("level", desc.level);
+    state.SetAttributeInt("score", desc.score);
+    state.SetAttributeInt("lives", desc.lives);
+    if (desc.hiscore_id >= 0) state.SetAttributeInt("hiscore_id", desc.hiscore_id);
+    if (desc.time_bonus >= 0) {
+        state.SetAttributeInt("time_bonus", desc.time_bonus);
+        if (desc.level_score >= 0) state.SetAttributeInt("level_score", desc.level_score);
+        state.SetAttributeInt("level_won", 1);
+    }
+    return state;
+}
+
 bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end) {
     const bool figures = desc.time_bonus >= 0 || desc.level_score >= 0;
     if (!figures) return false;

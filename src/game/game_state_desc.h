@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+class CXMLFile;
+class CXMLNode;
+
 // No game has this many episodes, nor an episode this many levels: a saved
 // episode or level beyond it is damage (and one past it never overflows).
 constexpr int32_t kMaxSavedLevelIndex = 99999;
@@ -35,6 +38,11 @@ namespace PARSERS {
 // the game scene reads again and reports when it resumes it.
 bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool report = true);
 }  // namespace PARSERS
+
+// The "GameState" element of a stored game, as ParseGameState reads it: the
+// entry in the best scores where there is one (hiscore_id 0 or more), and a
+// won level's figures with level_won where the time bonus was paid (0 or more).
+CXMLNode WriteGameState(CXMLFile& xml, const GameStateDesc& desc);
 
 // A won level's figures count only for a game stored at that level's end:
 // one that says so (level_won), or, saved before that was written, one whose

@@ -96,17 +96,14 @@ bool StoreGame(CGameField& field, const field_test::FakeGameSceneLink& scene, co
     CXMLFile xml;
     xml.CreateRoot("Suspended");
     CXMLNode root = xml.SelectSingleNode("//Suspended");
-    CXMLNode state = xml.CreateNode("GameState");
-    state.SetAttributeInt("episode", scene.episode);
-    state.SetAttributeInt("level", scene.level);
-    state.SetAttributeInt("score", scene.score);
-    state.SetAttributeInt("lives", kLives);
-    if (figures.time_bonus >= 0) {
-        state.SetAttributeInt("time_bonus", figures.time_bonus);
-        if (figures.level_score >= 0) state.SetAttributeInt("level_score", figures.level_score);
-        state.SetAttributeInt("level_won", 1);
-    }
-    root.AppendChild(state);
+    GameStateDesc desc;
+    desc.episode = scene.episode;
+    desc.level = scene.level;
+    desc.score = scene.score;
+    desc.lives = kLives;
+    desc.time_bonus = figures.time_bonus;
+    desc.level_score = figures.level_score;
+    root.AppendChild(WriteGameState(xml, desc));
     const bool ok = field.Serialize(xml, root);
     xml.GetXML(text);
     return ok;
