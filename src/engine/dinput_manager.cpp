@@ -79,7 +79,7 @@ void CDInputManager::TakeMouseButton(const plat::MouseEvent& e, uint32_t now) {
     const int b = e.button;
     if (b >= kMouseButtons) return;
     const bool down = e.value != 0;
-    MouseButtonEvent record {b, down, e.x, e.y, now, false};
+    MouseButtonEvent record {b, down, e.x, e.y, now, false, e.time};
     if (down) {
         _btn_down[b] = true;
         _btn_event[b] = 1;

@@ -162,6 +162,7 @@ bool CEngineCore::EndFrame() {
         if (snapshot) _graphics.SaveScreenshot();
         timer.Start(CFrameTimer::kShow);
         ok = Succeeded(_device->Present());
+        if (ok) _shown.Add(_mouse.GetPollCount(), _device->GetPresentTick());
     }
     _in_frame = false;
     if (toggle) ToggleFullscreen();

@@ -17,6 +17,7 @@
 #include "engine/keyboard.h"
 #include "engine/mouse.h"
 #include "engine/noncopyable.h"
+#include "engine/shown_frames.h"
 #include "engine/sound_keeper_interface.h"
 
 class CEngineCore : public IEngineCore, NonCopyable {
@@ -47,6 +48,7 @@ public:
     IKeyboardController* GetKeyboard() override { return &_keyboard; }
     IJoystickController* GetJoystick() override { return &_joystick; }
     unsigned GetFrameCount() const override { return _frame_count; }
+    bool GetPollShownAt(uint32_t tick, uint32_t* poll) const override { return _shown.PollShownAt(tick, poll); }
     void ResetFrameStats() override;
     void AddDrawCalls(unsigned n) override { _draw_calls += n; }
     void AddQuads(unsigned n) override { _quads += n; }
@@ -88,6 +90,7 @@ private:
     CJoystick _joystick;
     bool _in_frame = false;
     unsigned _frame_count = 0;
+    CShownFrames _shown;
     std::unique_ptr<ISoundKeeper> _sound_keeper;
     float _frame_time = 0.0f;
     plat::RenderDevice* _device = nullptr;

@@ -47,6 +47,10 @@ public:
     virtual IKeyboardController* GetKeyboard() = 0;
     virtual IJoystickController* GetJoystick() = 0;
     virtual unsigned GetFrameCount() const = 0;
+    // The input poll after which the frame on the screen at tick `tick` (the
+    // platform's tick count, on which input events are stamped) was drawn;
+    // false when the core does not know.
+    virtual bool GetPollShownAt(uint32_t /*tick*/, uint32_t* /*poll*/) const { return false; }
     virtual void ResetFrameStats() = 0;
     virtual void AddDrawCalls(unsigned n) = 0;
     virtual void AddQuads(unsigned n) = 0;

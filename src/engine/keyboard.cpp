@@ -40,6 +40,11 @@ bool CKeyboard::WasKeyPressed(int key) {
     return window && (window->GetAsyncKeyState(key) & 1) != 0;
 }
 
+uint32_t CKeyboard::GetKeyDownTick(int key) const {
+    plat::Window* window = _manager ? _manager->GetWindow() : nullptr;
+    return window ? window->KeyDownTick(key) : 0;
+}
+
 int CKeyboard::GetKeyState(int key) const { return ValidKey(key) ? _key_state[key] : kInputUp; }
 
 bool CKeyboard::IsKeyPressed(int key) const { return GetKeyState(key) == kInputPressed; }

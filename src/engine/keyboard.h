@@ -20,6 +20,7 @@ public:
     const std::string& GetTypedText() const override { return _typed_text; }
     bool IsKeyPressed(int key) const override;
     bool IsKeyReleased(int key) const override;
+    uint32_t GetKeyDownTick(int key) const override;
 
     int GetKeyState(int key) const;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The polled keyboard, by Windows virtual-key code (0..255, see
@@ -19,6 +20,9 @@ public:
     virtual const std::string& GetTypedText() const = 0;
     virtual bool IsKeyPressed(int key) const = 0;   // state 3
     virtual bool IsKeyReleased(int key) const = 0;  // state 2
+    // The platform's tick count when the key last went down (the clock of
+    // the frames' presents); 0 before it ever did.
+    virtual uint32_t GetKeyDownTick(int key) const = 0;
 
 protected:
     ~IKeyboardController() = default;

@@ -9,12 +9,15 @@
 // One button going down or up since the previous poll, where the pointer was
 // when it happened. `time` is game time; a press whose button's previous
 // release lies less than the double-click interval before it is a double click.
+// `tick` is when it happened on the platform's tick count, the clock of the
+// frames' presents: which picture the player pressed on.
 struct MouseButtonEvent {
     int button = 0;
     bool down = false;
     int x = 0, y = 0;
     uint32_t time = 0;
     bool double_click = false;
+    uint32_t tick = 0;
 };
 
 class IMouseController {

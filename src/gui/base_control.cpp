@@ -40,7 +40,7 @@ void CBaseControl::OnMouseLeave() {
 }
 
 void CBaseControl::StepPressGate() {
-    _gate.Step();
+    _gate.Step([this](int x, int y) { return IsPressPoint(x, y); });
     if (!_gate.IsLive()) ResetPresses();
 }
 
@@ -49,18 +49,27 @@ void CBaseControl::WatchPresses(const CVector2& offset) {
     if (_gate.Watch(offset, [this](int x, int y) { return IsPressPoint(x, y); })) ResetPresses();
     // Nothing is pressed on a control that only watches.
     _pressed = false;
+    _held_away = false;
     WatchChildren(offset);
 }
 
 void CBaseControl::TrackHover(bool inside) {
+    // The pointer on the control: from now on leaving it ends the press.
+    if (inside) _held_away = false;
     if (inside == _over) return;
     if (inside) {
         OnMouseEnter();
     } else {
         OnMouseLeave();
-        _pressed = false;
+        if (!_held_away) _pressed = false;
     }
     _over = inside;
+}
+
+void CBaseControl::DropHoverAndPress() {
+    _held_away = false;
+    TrackHover(false);
+    _pressed = false;
 }
 
 void CBaseControl::SetPosition(float x, float y) {

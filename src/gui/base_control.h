@@ -91,7 +91,10 @@ protected:
     virtual bool IsPressPoint(int x, int y) { return IsPointInside(x, y); }
     // A showing begins (shown again, or first drawn on its way in): the
     // press state of the last showing goes. Controls with more of it add theirs.
-    virtual void ResetPresses() { _pressed = false; }
+    virtual void ResetPresses() {
+        _pressed = false;
+        _held_away = false;
+    }
     // Containers pass the watch on to the child controls they draw, so a
     // press on a child as drawn counts for it as for any other control.
     virtual void WatchChildren(const CVector2& /*offset*/) {}
@@ -103,7 +106,9 @@ protected:
 
     // The hover and press tracking of buttons, images and check boxes, once a
     // frame in this order. Each event is raised before its flag changes.
-    // Entering raises OnMouseEnter; leaving raises OnMouseLeave and drops a press.
+    // Entering raises OnMouseEnter; leaving raises OnMouseLeave and drops a
+    // press, unless the control moved from under the pointer that pressed it
+    // (below) and the pointer has not been on it since.
     void TrackHover(bool inside);
     // Over the control with a press input going down: the first such frame
     // calls `on_down`; the control is pressed from then on.
@@ -113,31 +118,65 @@ protected:
         if (!_pressed) on_down();
         _pressed = true;
     }
-    // Over the control, pressed, and the press's input released: `on_up` is
-    // called and the press ends (true).
+    // A press that went down on the control as drawn away from its place
+    // (its panel sliding in): the control's press wherever the pointer is
+    // now. It holds while the pointer is off the control, ends as any other
+    // once the pointer has come onto it, and acts only when released over it.
+    // The hover that follows tells whether the pointer is on it now.
+    template <typename OnDown>
+    void TrackPressAway(OnDown&& on_down) {
+        if (!_pressed) on_down();
+        _pressed = true;
+        _held_away = true;
+    }
+    // Enter's or the joystick's press as the gate hands it over, after this
+    // frame's hover.
+    template <typename OnDown>
+    void TrackKeyPress(CPressGate::KeyPress press, OnDown&& on_down) {
+        if (press != CPressGate::kAway) {
+            TrackPress(press == CPressGate::kAtPlace, on_down);
+            return;
+        }
+        TrackPressAway(on_down);
+        if (_over) _held_away = false;
+    }
+    // Pressed, and the press's input released: over the control `on_up` is
+    // called and the press ends (true); off it the press ends without a word.
     template <typename OnUp>
     bool TrackRelease(bool released, OnUp&& on_up) {
-        if (!_over || !_pressed || !released) return false;
-        on_up();
+        if (!_pressed || !released) return false;
         _pressed = false;
+        _held_away = false;
+        if (!_over) return false;
+        on_up();
         return true;
     }
+    // No hover and no press: the control is drawn only, under the dialog
+    // that has the pointer.
+    void DropHoverAndPress();
     // Replays the left button's records of this poll in order, each putting
-    // the hover where it happened: a press over the control starts a press
-    // (`on_down`); a release ends a press that `owns_release` says is the
-    // mouse's (`on_up`). So a click whose pointer move, press and release all
-    // fall in one frame is a click. The gate hands out no records unless
-    // live, so a click from before the control was shown starts nothing.
+    // the hover where it happened on the control as drawn then: a press over
+    // the control starts a press (`on_down`); a release ends a press that
+    // `owns_release` says is the mouse's (`on_up`). So a click whose pointer
+    // move, press and release all fall in one frame is a click. The gate
+    // hands out no records unless live, so a click from before the control
+    // was shown starts nothing.
     // True once a press ended: the caller reads no more input this frame,
     // since the click's owner may change everything.
     template <typename Inside, typename OnDown, typename OwnsRelease, typename OnUp>
     bool ReplayLeftButton(Inside&& inside, OnDown&& on_down, OwnsRelease&& owns_release, OnUp&& on_up) {
-        for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
+        for (const CPressGate::Record& r : _gate.TakeLeftButtonEvents()) {
+            const MouseButtonEvent& e = r.event;
             TrackHover(inside(e.x, e.y));
-            if (e.down)
-                TrackPress(true, on_down);
-            else if (owns_release() && TrackRelease(true, on_up))
+            if (e.down) {
+                if (!_over) continue;
+                if (r.away)
+                    TrackPressAway(on_down);
+                else
+                    TrackPress(true, on_down);
+            } else if (owns_release() && TrackRelease(true, on_up)) {
                 return true;
+            }
         }
         return false;
     }
@@ -149,5 +188,8 @@ protected:
     float _left = 0, _top = 0, _width = 0, _height = 0;
     bool _over = false;
     bool _pressed = false;
+    // Pressed where the control was drawn on its way in, and the pointer not
+    // on the control since: moving off it ends nothing yet.
+    bool _held_away = false;
     CPressGate _gate;
 };

@@ -24,7 +24,8 @@ void CBaseMenuButton::Update() {
     if (!_enabled || !_visible) return;
     StepPressGate();
     const gui::PressInputs& in = _gate.Inputs();
-    const bool enter_went_down = _gate.EnterWentDown();
+    const CPressGate::KeyPress enter = _gate.EnterPress();
+    const bool enter_went_down = enter != CPressGate::kNoPress;
     // The input that starts the press must end it: Enter wins over the mouse,
     // the mouse over the joystick.
     const bool clicked = ReplayLeftButton([&](int x, int y) { return IsOverPoint(x, y); },
@@ -39,7 +40,7 @@ void CBaseMenuButton::Update() {
         });
     if (clicked) return;
     TrackHover(IsMouseOver());
-    TrackPress(enter_went_down || _gate.JoystickWentDown(), [&] {
+    TrackKeyPress(enter_went_down ? enter : _gate.JoystickPress(), [&] {
         _press_source = enter_went_down ? psEnterKey : psJoystick;
         OnPress();
     });
@@ -74,7 +75,7 @@ void CBaseMenuButton::Draw(bool skip_update) {
     if (!skip_update)
         Update();
     else
-        TrackHover(false);
+        DropHoverAndPress();
     if (_visible) {
         uint32_t state = bsNormal;
         if (!_enabled)

@@ -5,6 +5,7 @@
 #include "engine/keyboard_controller_interface.h"
 #include "engine/mouse_controller_interface.h"
 #include "engine/sound_keeper_interface.h"
+#include "platform/system.h"
 #include "platform/virtual_keys.h"
 
 namespace gui {
@@ -43,6 +44,19 @@ uint32_t PollCount() {
     IMouseController* mouse = Mouse();
     return mouse ? mouse->GetPollCount() : 0;
 }
+
+uint32_t PollShownAt(uint32_t tick) {
+    uint32_t poll = 0;
+    if (g_EngineCore && g_EngineCore->GetPollShownAt(tick, &poll)) return poll;
+    return PollCount() - 1;
+}
+
+uint32_t KeyDownTick(int vk) {
+    IKeyboardController* keyboard = Keyboard();
+    return keyboard ? keyboard->GetKeyDownTick(vk) : Now();
+}
+
+uint32_t Now() { return plat::GetTickCount(); }
 
 ISoundKeeper* SoundKeeper() { return g_EngineCore ? g_EngineCore->GetSoundKeeper() : nullptr; }
 

@@ -32,6 +32,14 @@ bool IsLeftButtonHeld(const IMouseController& mouse);
 
 // The input polls so far (0 without an engine core).
 uint32_t PollCount();
+// The poll after which the frame on the screen at `tick` (the platform's tick
+// count, on which input is stamped) was drawn; without a record of the
+// presents, the last poll's, whose frame is the last one presented.
+uint32_t PollShownAt(uint32_t tick);
+// When the key last went down, on the same tick count (now without a keyboard).
+uint32_t KeyDownTick(int vk);
+// The tick count now.
+uint32_t Now();
 
 IMouseController* Mouse();
 IKeyboardController* Keyboard();

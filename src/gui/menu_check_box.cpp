@@ -1,5 +1,7 @@
 #include "gui/menu_check_box.h"
 
+#include <algorithm>
+
 #include "engine/mouse_controller_interface.h"
 #include "engine/xml_node.h"
 #include "graphics/font_keeper.h"
@@ -50,7 +52,7 @@ void CMenuCheckBox::Update() {
     // Only a release of the left button ends a press, whatever started it.
     if (ReplayLeftButton([&](int x, int y) { return IsPointInside(x, y); }, down, [] { return true; }, click)) return;
     TrackHover(IsPointInside(mouse->GetX(), mouse->GetY()));
-    TrackPress(_gate.EnterWentDown() || _gate.JoystickWentDown(), down);
+    TrackKeyPress(std::max(_gate.EnterPress(), _gate.JoystickPress()), down);
 }
 
 void CMenuCheckBox::Draw(bool skip_update) {

@@ -180,7 +180,8 @@ void CMenuListBox::Update() {
     // click reports the row the first one selected. Only presses that start
     // on the rows while the list is shown count, and a double click only when
     // the list took its first press too.
-    for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
+    for (const CPressGate::Record& r : _gate.TakeLeftButtonEvents()) {
+        const MouseButtonEvent& e = r.event;
         if (!e.down) continue;
         const float ex = static_cast<float>(e.x), ey = static_cast<float>(e.y);
         const bool took_first = _took_last_press;

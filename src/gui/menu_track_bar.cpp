@@ -204,14 +204,15 @@ void CMenuTrackBar::Update() {
     // released. A press from elsewhere or from before the bar was shown
     // moves nothing.
     StepPressGate();
-    for (const MouseButtonEvent& e : _gate.TakeLeftButtonEvents()) {
-        const float ex = static_cast<float>(e.x), ey = static_cast<float>(e.y);
-        if (!e.down || !IsOverTrack(ex, ey)) continue;
+    for (const CPressGate::Record& r : _gate.TakeLeftButtonEvents()) {
+        const float ex = static_cast<float>(r.event.x), ey = static_cast<float>(r.event.y);
+        if (!r.event.down || !IsOverTrack(ex, ey)) continue;
         _pressed = true;
         changed = PointThumbAt(ex, ey) || changed;
     }
     const gui::PressInputs& in = _gate.Inputs();
-    if (_over_track && _gate.JoystickWentDown()) _pressed = true;
+    const CPressGate::KeyPress joystick = _gate.JoystickPress();
+    if ((_over_track && joystick == CPressGate::kAtPlace) || joystick == CPressGate::kAway) _pressed = true;
     if (!in.mouse && !in.joystick) _pressed = false;
     if (_pressed && _over_track) changed = PointThumbAt(fx, fy) || changed;
     if (changed) BuildTrack();

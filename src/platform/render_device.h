@@ -304,6 +304,9 @@ public:
     Result DrawTriangleListUP(uint32_t triangle_count, const void* vertices, uint32_t stride);
     // Shows the back buffer through the gamma ramp.
     Result Present();
+    // The tick count at which the last frame went to the screen (0 before
+    // the first): what the player saw from then on.
+    uint32_t GetPresentTick() const;
 
     void SetGammaRamp(const GammaRamp& ramp);
     GammaRamp GetGammaRamp() const;

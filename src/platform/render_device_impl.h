@@ -49,6 +49,7 @@ struct RenderDevice::Impl {
     bool front_behind = false;
     bool lost = false;
     bool in_scene = false;
+    uint32_t present_tick = 0;
     std::vector<ScreenVertex> scratch;
     // The drawing, recorded and rasterised by tiles.
     std::unique_ptr<RasterQueue> queue;

@@ -11,6 +11,7 @@
 
 #include "platform/render_device_impl.h"
 #include "platform/screen_fit.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -172,7 +173,11 @@ Result RenderDevice::Present() {
     d.front_behind = direct;
     d.queue->ClearDrawnTiles();
     d.present_all = false;
-    if (rects.empty() || !d.window) return kOk;
+    if (rects.empty() || !d.window) {
+        // What shows is this frame already.
+        d.present_tick = GetTickCount();
+        return kOk;
+    }
     const bool shown =
         d.renderer ? (d.screen && d.ShowOnRenderer(rects)) : d.ShowOnSurface(rects, direct ? d.back : d.front);
     if (!shown) {
@@ -180,8 +185,11 @@ Result RenderDevice::Present() {
         d.present_all = true;
         return kErrFail;
     }
+    d.present_tick = GetTickCount();
     return kOk;
 }
+
+uint32_t RenderDevice::GetPresentTick() const { return _impl->present_tick; }
 
 void RenderDevice::SetGammaRamp(const GammaRamp& ramp) {
     _impl->ramp = ramp;

@@ -82,6 +82,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     win->_fullscreen = fullscreen;
     win->_windowed_x = win->_windowed_y = SDL_WINDOWPOS_CENTERED;
     win->UpdateShownSize();
+    X11EventClock::Enable();
     return win;
 }
 
@@ -206,9 +207,12 @@ void Window::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 void Window::PostQuitMessage(int exit_code) { PostMessage(WM_QUIT, static_cast<uintptr_t>(exit_code), 0); }
 
-void Window::SetKey(int vk, bool down) {
+void Window::SetKey(int vk, bool down) { SetKey(vk, down, GetTickCount()); }
+
+void Window::SetKey(int vk, bool down, uint32_t tick) {
     if (vk <= 0 || vk > 255) return;
     if (down && !_keys[vk]) {
+        _down_tick[vk] = tick;
         _pressed_since[vk] = 1;
         _press_latch[vk] = 1;
         _poll_latch[vk] = 1;
@@ -236,15 +240,25 @@ void Window::PushMouse(const MouseEvent& e) {
     if (_mouse_events.size() < kMouseBufferSize) _mouse_events.push_back(e);
 }
 
-MouseEvent Window::ButtonRecord(int button, bool down) const {
-    MouseEvent e {MouseEvent::Button, static_cast<uint8_t>(button), down ? 1 : 0, GetTickCount()};
+MouseEvent Window::ButtonRecord(int button, bool down, uint32_t tick) const {
+    MouseEvent e {MouseEvent::Button, static_cast<uint8_t>(button), down ? 1 : 0, tick};
     e.x = _cursor_x;
     e.y = _cursor_y;
     return e;
 }
 
+uint32_t Window::EventTick(const SDL_Event& e, X11EventClock::Kind kind) {
+    uint32_t tick = 0;
+    if (_x_clock.Take(kind, &tick)) return tick;
+    // SDL's own stamp is the time SDL read the event, on its clock.
+    return GetTickCount() - (SDL_GetTicks() - e.common.timestamp);
+}
+
 bool Window::Translate(const SDL_Event& e, Message* out) {
     switch (e.type) {
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg) _x_clock.See(*e.syswm.msg, GetTickCount());
+            return false;
         case SDL_QUIT:
             if (_proc) SendMessage(WM_DESTROY, 0, 0);
             else PostQuitMessage(0);
@@ -284,7 +298,7 @@ bool Window::Translate(const SDL_Event& e, Message* out) {
             int vk = VirtualKeyFromKey(e.key.keysym.scancode, e.key.keysym.sym);
             if (vk == 0) return false;
             bool down = e.type == SDL_KEYDOWN;
-            SetKey(vk, down);
+            SetKey(vk, down, EventTick(e, X11EventClock::kKey));
             int generic = GenericModifier(vk);
             int code = generic ? generic : vk;
             bool sys = _keys[VK_MENU] || vk == VK_F10;
@@ -316,8 +330,9 @@ bool Window::Translate(const SDL_Event& e, Message* out) {
             _cursor_x = e.button.x;
             _cursor_y = e.button.y;
             ToScreen(&_cursor_x, &_cursor_y);
-            SetKey(MouseButtonKey(index), down);
-            PushMouse(ButtonRecord(index, down));
+            const uint32_t tick = EventTick(e, X11EventClock::kButton);
+            SetKey(MouseButtonKey(index), down, tick);
+            PushMouse(ButtonRecord(index, down, tick));
             return false;
         }
         case SDL_MOUSEWHEEL: {
@@ -351,6 +366,8 @@ int16_t Window::GetAsyncKeyState(int vk) {
 }
 
 bool Window::IsKeyDown(int vk) const { return vk > 0 && vk <= 255 && _keys[vk]; }
+
+uint32_t Window::KeyDownTick(int vk) const { return vk > 0 && vk <= 255 ? _down_tick[vk] : 0; }
 
 bool Window::TakeKeyPress(int vk, bool with_alt) {
     if (vk <= 0 || vk > 255) return false;
@@ -403,6 +420,11 @@ bool Window::ReadMouseEvent(MouseEvent* out) {
     return true;
 }
 
+void Window::InjectKeyAt(int vk, bool down, uint32_t tick) {
+    SetKey(vk, down, tick);
+    InjectKey(vk, down);
+}
+
 void Window::InjectKey(int vk, bool down, bool repeat, bool types) {
     if (vk <= 0 || vk > 255) return;
     SetKey(vk, down);
@@ -436,11 +458,13 @@ void Window::InjectMouseMove(int x, int y) {
     _cursor_y = y;
 }
 
-void Window::InjectMouseButton(int button, bool down) {
+void Window::InjectMouseButton(int button, bool down) { InjectMouseButton(button, down, GetTickCount()); }
+
+void Window::InjectMouseButton(int button, bool down, uint32_t tick) {
     int vk = MouseButtonKey(button);
     if (!vk) return;
-    SetKey(vk, down);
-    PushMouse(ButtonRecord(button, down));
+    SetKey(vk, down, tick);
+    PushMouse(ButtonRecord(button, down, tick));
 }
 
 void Window::InjectWheel(int notches) {

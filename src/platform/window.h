@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "platform/x11_event_clock.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -33,7 +34,7 @@ struct MouseEvent {
     Kind kind = AxisX;
     uint8_t button = 0;   // 0 left, 1 right, 2 middle, 3.. extra buttons
     int32_t value = 0;    // axis: movement; button: 1 pressed, 0 released
-    uint32_t time = 0;    // tick count when it happened
+    uint32_t time = 0;    // tick count when it happened (the event's own time, not when it was read)
     int32_t x = 0, y = 0; // button: the pointer's client position when it happened
 };
 constexpr size_t kMouseBufferSize = 64;
@@ -76,6 +77,8 @@ public:
     // since the previous query of that key.
     int16_t GetAsyncKeyState(int vk);
     bool IsKeyDown(int vk) const;
+    // The tick count at which the key last went down (0 before it ever did).
+    uint32_t KeyDownTick(int vk) const;
     // True once per press of the key since the last call, however short the
     // press was; with `with_alt`, only presses made while Alt was held count.
     bool TakeKeyPress(int vk, bool with_alt = false);
@@ -111,6 +114,9 @@ public:
     void InjectText(const std::string& utf8);
     void InjectMouseMove(int x, int y);
     void InjectMouseButton(int button, bool down);
+    // As if it had happened at tick `tick` (a press the game reads late).
+    void InjectMouseButton(int button, bool down, uint32_t tick);
+    void InjectKeyAt(int vk, bool down, uint32_t tick);
     void InjectWheel(int notches);
     void InjectFocus(bool focused);
     // Makes every later mode switch fail, as a display without that mode would.
@@ -130,9 +136,12 @@ private:
     // Turns one SDL event into a message; false when it makes none.
     bool Translate(const SDL_Event& e, Message* out);
     void SetKey(int vk, bool down);
+    void SetKey(int vk, bool down, uint32_t tick);
     void PushMouse(const MouseEvent& e);
-    // A button record at the pointer's current position.
-    MouseEvent ButtonRecord(int button, bool down) const;
+    // A button record at the pointer's current position, made at `tick`.
+    MouseEvent ButtonRecord(int button, bool down, uint32_t tick) const;
+    // When an SDL event of that kind happened, on the tick clock.
+    uint32_t EventTick(const SDL_Event& e, X11EventClock::Kind kind);
     bool TakeQuitRequest(Message* msg);
     // Asks the display for the window's size again.
     void UpdateShownSize();
@@ -154,6 +163,8 @@ private:
     std::array<uint8_t, 256> _keys {};        // 1 while down
     std::array<uint8_t, 256> _pressed_since {};
     std::array<uint8_t, 256> _press_latch {}, _alt_press_latch {}, _poll_latch {};
+    std::array<uint32_t, 256> _down_tick {};
+    X11EventClock _x_clock;
     int _width = 800, _height = 600;
     int _shown_width = 800, _shown_height = 600;
     int _windowed_x = 0, _windowed_y = 0;  // where the window was before full screen

@@ -3,9 +3,10 @@
 // splashes, that closed the game before the menu came back, or Enter that
 // confirmed the first player's name, is not taken by the main panel's button
 // that comes under the pointer; a fresh press on that button works at once.
-// A press begun on the options' button where it is drawn as they slide in is
-// its click once they settle; one begun on bare screen where a button will
-// settle, or held as the main panel slides back under it, acts on nothing.
+// A press begun on the options' button where the frame on the screen shows
+// it as they slide in is its click once they settle (a click begun and ended
+// there too); one begun on bare screen where a button will settle, or held as
+// the main panel slides back under it, acts on nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,17 +154,18 @@ TEST_F(HeldPressMenuTest, APressOnTheOptionsOkAsDrawnInTheSlideIsItsClickOnceThe
     // slide in from the side, 24 pixels a frame, drawn only in frames 1 to 34
     // (800 - 24 x (frame - 1) pixels from their place) and settled from 35.
     // Their OK, 200 pixels wide, is drawn under the pointer on its settled
-    // centre from frame 31.
+    // centre from frame 31, so a press set before the poll of frame 32 goes
+    // down on it as shown.
     struct Timing {
         const char* name;
         int down, up;
         bool closes;
     };
     const Timing timings[] = {
-        {"pressed 0.52 s after the click with OK drawn under the pointer, released once settled", 31, 40, true},
-        {"pressed 0.38 s after the click where OK settles, OK drawn far away", 23, 40, false},
-        {"pressed where OK settles in the frame before it is drawn there", 30, 40, false},
-        {"pressed and released within the slide", 32, 34, false},
+        {"pressed 0.53 s after the click with OK shown under the pointer, released once settled", 32, 40, true},
+        {"pressed 0.38 s after the click where OK settles, OK shown far away", 23, 40, false},
+        {"pressed where OK settles while the frame before it is drawn there shows", 31, 40, false},
+        {"pressed and released within the slide on OK as shown", 32, 34, true},
     };
     AddPlayer("ANN");
     for (const Timing& t : timings) {

@@ -2,8 +2,9 @@
 // the screen: every control that takes presses, met by a mouse button, Enter
 // or the joystick's button that went down before it appeared (the press that
 // closed the screen before), does nothing when that input is released over
-// it, and takes a fresh press at once; a press begun on a control as drawn
-// while its panel slides in is its press once it settles, and one begun on
+// it, and takes a fresh press at once; a press begun on a control as the
+// frame on the screen drew it while its panel slides in is its press once it
+// settles (a click begun and ended there is its click), and one begun on
 // bare screen acts on nothing, whatever slides under it; a panel drawn behind
 // the active one takes no press. The parts a control holds (a track bar's
 // arrows, a list's scroll bar, a page control's tabs) keep the same rules.
@@ -212,7 +213,8 @@ TEST_F(HeldPressTest, APressFromOutsideDoesNotPressAControlThePointerMovesOnto) 
 
 // A panel that slides down onto the screen, 100 pixels a frame: asked for
 // before frame 1, it is drawn only in frames 1 to 6 (at 600, 500, ... and
-// 100 pixels above its place) and updates, settled, from frame 7.
+// 100 pixels above its place) and updates, settled, from frame 7. An input
+// set before a frame's poll goes down while the frame before is on the screen.
 class SlidingPanelPressTest : public HeldPressTest {
 protected:
     void SetUp() override {
@@ -227,6 +229,9 @@ protected:
     static constexpr int kSlideFrames = 6;
     // How far above its place the panel is drawn in a frame of the slide.
     static int DrawnAbove(int frame) { return 100 * (kSlideFrames + 1 - frame); }
+    // How far above its place the panel shows while an input goes down
+    // before the poll of `frame`: as the frame before drew it.
+    static int ShownAbove(int frame) { return DrawnAbove(frame - 1); }
     // Frames 0 to `last` of a panel asked for before frame 1; `before` runs
     // ahead of each frame's input poll.
     void Slide(CBaseDialog& dialog, int last, const std::function<void(int frame)>& before) {
@@ -254,11 +259,11 @@ protected:
 struct SlideTiming {
     const char* name;
     int down, up;
-    bool on_drawn;  // goes down at the point over the control as drawn in that frame
-    bool acts;      // unless the press is a click within one frame, dropped with the slide
+    bool on_drawn;  // goes down at the point over the control as the frame on the screen drew it
+    bool acts;      // a click within one frame on the control as drawn acts too
 };
 const SlideTiming kSlideTimings[] = {
-    {"on the control as drawn in the slide's last frame, released over it settled", 6, 9, true, true},
+    {"on the control as shown before the slide's last frame, released over it settled", 6, 9, true, true},
     {"on bare screen where the control settles, the control drawn a step away", 6, 9, false, false},
     {"on bare screen where the control settles, the control far away", 3, 9, false, false},
     {"with the first frame of the slide", 1, 9, false, false},
@@ -274,14 +279,14 @@ TEST_F(SlidingPanelPressTest, APressCountsWhereItGoesDownOnTheControlAsDrawn) {
             MoveTo(c.x, c.y);
             Slide(*dialog, 11, [&](int frame) {
                 if (frame == t.down) {
-                    if (t.on_drawn) MoveTo(c.x, c.y - DrawnAbove(frame));
+                    if (t.on_drawn) MoveTo(c.x, c.y - ShownAbove(frame));
                     Set(c.input, true);
                 }
                 if (frame == kSlideFrames + 1) MoveTo(c.x, c.y);
                 if (frame == t.up) Set(c.input, false);
             });
             ASSERT_TRUE(manager.IsReady(dialog.get()));
-            const bool acts = t.acts && c.input != Input::kQuickClick;
+            const bool acts = t.acts;
             if (acts && c.acts_once) {
                 EXPECT_EQ(values.Count(c.acted), 1);
             }
@@ -337,9 +342,10 @@ TEST_F(SlidingPanelPressTest, AKeyHeldFromBeforeTheSlideCountsOncePressedAgain) 
         bool acts;
     };
     const Again cases[] = {
-        {"on the button as drawn in the slide", 6, true, true},
+        {"on the button as shown in the slide", 6, true, true},
         {"where the button settles, in the slide", 6, false, false},
-        {"at the first update, the button settled", 7, false, true},
+        {"where the button settles, shown a step away before the first update", 7, false, false},
+        {"after the first update, the button shown settled", 8, false, true},
     };
     for (const Input key : {Input::kEnter, Input::kJoystick}) {
         for (const Again& a : cases) {
@@ -350,7 +356,7 @@ TEST_F(SlidingPanelPressTest, AKeyHeldFromBeforeTheSlideCountsOncePressedAgain) 
                 if (frame == 0) Set(key, true);
                 if (frame == 3) Set(key, false);
                 if (frame == a.frame) {
-                    if (a.on_drawn) MoveTo(150, 120 - DrawnAbove(frame));
+                    if (a.on_drawn) MoveTo(150, 120 - ShownAbove(frame));
                     Set(key, true);
                 }
                 if (frame == kSlideFrames + 1) MoveTo(150, 120);
@@ -389,10 +395,10 @@ TEST_F(SlidingPanelPressTest, AControlHiddenAsItsPanelSlidesInTakesNoPressBegunM
 TEST_F(SlidingPanelPressTest, AListsDoubleClickAcrossASlideOpensNothingAfterAnEarlierShowingTookAClick) {
     auto dialog = MakeDialog(kListCase);
     MoveTo(200, 145);
-    // Shown, and a click on the row; then hidden.
-    Slide(*dialog, 8, [&](int frame) {
-        if (frame == 7) Button(true);
-        if (frame == 8) Button(false);
+    // Shown, and a click on the row once it shows settled; then hidden.
+    Slide(*dialog, 9, [&](int frame) {
+        if (frame == 8) Button(true);
+        if (frame == 9) Button(false);
     });
     ASSERT_EQ(dynamic_cast<CMenuListBox&>(*dialog->GetControl(0)).GetSelected(), 1u);
     manager.ShowPanel(dialog.get(), false);
@@ -401,14 +407,14 @@ TEST_F(SlidingPanelPressTest, AListsDoubleClickAcrossASlideOpensNothingAfterAnEa
     GameClock().Advance(1000);
     values.Clear();
     // Shown again: the first click of a double click falls within the slide,
-    // the second on the settled row.
+    // the second on the row shown settled.
     Slide(*dialog, 10, [&](int frame) {
         if (frame == 5) {
             Button(true);
             Button(false);
         }
-        if (frame == 7) Button(true);
-        if (frame == 8) Button(false);
+        if (frame == 8) Button(true);
+        if (frame == 9) Button(false);
     });
     EXPECT_EQ(values.Count("item"), 0);
 }
