@@ -374,6 +374,8 @@ private:
     void StartFill();
     // Marks one simulated row at the open entry cells; the number marked.
     int MarkStartRow(int row);
+    // The episode message a level's start asks for: at an episode's first level.
+    static int BeginEpisodeAtStart();
     void ResetMoveState();
     // The popups' area: the scene's, below the level's progress bar.
     void UpdatePraiseArea();
@@ -463,8 +465,6 @@ private:
     // The tool charges the stored game gives (index 1..3; -1 for none): the
     // scene gets them only once the game is kept.
     std::vector<int> _pending_charges;
-    // The episode message a level's start asks for: at an episode's first level.
-    static int BeginEpisodeAtStart();
     // Where the rules' generators stood before the level's set-up drew.
     RulesRandomState _setup_random;
     // What the read of a stored game found as it began, for a refusal to go
