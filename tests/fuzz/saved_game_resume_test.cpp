@@ -96,6 +96,8 @@ TEST(SavedGameResumeTest, ARefusedGameLeavesTheLevelAsItsNewStartHasIt) {
     // the harness's one seed.
     CGlove::Instance().ResetTrophyRoom();
     ASSERT_TRUE(session.Start("Levels\\Episode_2\\Level_4.xml", 2, 4));
+    // A game started at the episode's fifth level holds the fragments of the four before it.
+    session.SceneField().SetArtefactFragments(4);
     const std::string fresh = StoredField();
     session.Play();
     const std::string fresh_played = StoredField();
