@@ -1,11 +1,15 @@
 // A real stored game (episode 3, level 5, left through the pause menu) with
-// one whole-number attribute damaged at a time, resumed as Play, Continue
-// resumes it and played on to the level's win with the debug key. Whatever
-// the damage, the resume keeps the board or refuses it with a line that names
-// the attribute, no value changes without such a line, and the won level's
-// figures stay sound (under the sanitizers: nothing overflows). The game it
-// resumed, and the same game after a stretch of play, is a state the game can
-// reach: the predicate of the reachable state finds nothing in it.
+// one whole-number attribute damaged at a time, resumed through the menu as
+// Play, Continue resumes it, and judged by the oracle of what a player lives
+// through. Whatever the damage, the resume offer names the stored level; the
+// resume keeps the board or refuses it with a line that names the attribute,
+// and no value changes without such a line; left alone for 600 frames the
+// game loses no life and wins nothing the stored game as it stands does not;
+// the player's swaps act; no best time, best score or trophy is written
+// without a win; and the level is still won by the field's own hits, with
+// sound figures (under the sanitizers: nothing overflows). The game it
+// resumed, and the same game played on, is a state the game can reach: the
+// predicate of the reachable state finds nothing in it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -24,14 +28,19 @@
 #include "field/field_globals.h"
 #include "field/glove.h"
 #include "field/reachable_state.h"
+#include "frontend/game_menu.h"
 #include "game_run_support.h"
 #include "levels/log_complaints.h"
+#include "profiles/user_profiles.h"
+#include "stored/player_oracle.h"
 
 namespace {
 
 const char* const kFixture = "/tests/fuzz/corpus/saved_game/episode3_level5_left.xml";
 constexpr int kEpisode = 2;
 constexpr int kLevel = 4;
+// The shipped episodes, whose availability the records hold.
+constexpr int32_t kEpisodes = 5;
 
 // The values every attribute is given in turn.
 const std::vector<std::string> kDamage = {"-1", "0", "2147483647", "2147483648", "99999999999", "abc", ""};
@@ -221,9 +230,97 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
     return node.GetAttribute(target.attribute, "");
 }
 
+// What the player's records hold: the stored level's best time, the best
+// score, the game won and the episodes open.
+struct Records {
+    bool has_time = false;
+    int32_t best_time = 0;
+    int32_t top_score = 0;
+    bool game_won = false;
+    std::vector<int32_t> open;
+    bool operator==(const Records&) const = default;
+    std::string Describe() const {
+        std::string out = "best time " + (has_time ? std::to_string(best_time) : std::string("none")) +
+                          ", best score " + std::to_string(top_score) + ", game won " + std::to_string(game_won) +
+                          ", episodes open";
+        for (const int32_t e : open) out += " " + std::to_string(e);
+        return out;
+    }
+};
+
 class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::WithParamInterface<size_t> {
 protected:
-    void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, kLevel); }
+    // Play, Continue through the menu: `text` as the player's stored game,
+    // the resume offer read, then its Load. The offer's episode and level
+    // (-1 when no offer came).
+    std::pair<int, int> Continue(const std::string& text) {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        EXPECT_TRUE(InitFieldGlobals());
+        EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
+        StartApp();
+        CGameMenu* menu = app_->GetMenu();
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return {-1, -1};
+        }
+        menu->GetMainPanel().OnClick(menu->GetMainPanel().FindControl("ID_ARCADE"));
+        menu->Update();
+        if (menu->GetState() != CGameMenu::MenuState::Resume) return {-1, -1};
+        const std::pair<int, int> offered {menu->GetResumePanel().GetEpisode(), menu->GetResumePanel().GetLevel()};
+        menu->GetResumePanel().OnClick(menu->GetResumePanel().FindControl("ID_LOAD"));
+        StepUntil([&] { return g_Game.Get() && game().IsActive(); }, 600);
+        return offered;
+    }
+
+    Records ReadRecords() {
+        Records r;
+        r.has_time = g_profiles.GetPlayerLevelTime(player_, kEpisode, kLevel, r.best_time);
+        std::vector<ScoreRecord> top;
+        g_profiles.GetTopScores(top, 1);
+        if (!top.empty()) r.top_score = top[0].score;
+        r.game_won = g_profiles.IsGameWon(player_);
+        for (int32_t e = 0; e < kEpisodes; ++e) {
+            int32_t value = 0;
+            g_profiles.GetEpisodeAvailability(player_, e, value);
+            r.open.push_back(value);
+        }
+        return r;
+    }
+
+    void ClickCell(int cell) {
+        float x = 0, y = 0;
+        g_LevelCFG->CellCenterToScr(cell, x, y);
+        ClickAt(x, y);
+    }
+
+    // The oracle's bench: the real application, frame by frame.
+    stored_oracle::Bench Bench() {
+        return {field(), *GetGameSceneLink(), [this] { Step(); },
+                [this](int from, int to) {
+                    ClickCell(from);
+                    ClickCell(to);
+                },
+                // The scene's dying dialog goes by itself and the level starts again.
+                [this] { StepUntil([&] { return game().GetState() != gsLifeLost; }, 60 * 10); },
+                {}};
+    }
+
+    // What the stored game as it stands brings when it is left alone (once a process).
+    const stored_oracle::Idle& AsStored(const std::string& base) {
+        static const stored_oracle::Idle idle = [&] {
+            Continue(base);
+            stored_oracle::Bench bench = Bench();
+            std::string fault;
+            const stored_oracle::Idle out = stored_oracle::LeaveAlone(bench, fault);
+            EXPECT_TRUE(fault.empty()) << fault;
+            return out;
+        }();
+        return idle;
+    }
 
     // The game as it stands is one the game can reach.
     void ExpectReachable(const char* when) {
@@ -237,17 +334,24 @@ protected:
                              << breach->value << " breaks the rule: " << breach->rule;
     }
 
-    // One damaged stored game, from the resume to the won level's figures.
+    // One damaged stored game, from the menu's resume offer to the won level's figures.
     void Sweep(const std::string& base, const Target& target, const std::string& value) {
+        const stored_oracle::Idle& as_stored = AsStored(base);
         const std::string text = Damaged(base, target, value);
+        const Records before = ReadRecords();
         const size_t mark = data_test::ReadLog().size();
-        ASSERT_NO_FATAL_FAILURE(Resume(text));
+        const std::pair<int, int> offered = Continue(text);
+        ASSERT_FALSE(HasFatalFailure());
         const std::string log = data_test::ReadLog().substr(mark);
         const std::vector<std::string> complaints = log_test::Complaints(log);
         const bool named = Names(complaints, target.attribute, value, Owner(base, target));
         std::string said;
         for (const std::string& line : complaints) said += "\n  " + line;
-        const bool playing = game().IsActive() && game().GetEpisodeNumber() >= 0;
+        // The offer names the stored level, unless the damage is to its numbers.
+        if (target.element != "GameState" || (target.attribute != "episode" && target.attribute != "level")) {
+            EXPECT_EQ(offered, std::make_pair(kEpisode, kLevel)) << "the resume offer names another level";
+        }
+        const bool playing = g_Game.Get() && game().IsActive() && game().GetEpisodeNumber() >= 0;
         std::vector<uint8_t> stored;
         const bool has_stored = g_profiles.GetPlayerSuspendedGame(player_, stored) && !stored.empty();
         const std::string again(stored.begin(), stored.end());
@@ -270,13 +374,26 @@ protected:
 
         if (!playing) return;
         ExpectReachable("resumed");
-        // Played on and won: the figures stay sound.
+        // What the player lives through: left alone, then a few swaps.
+        stored_oracle::Resume resume;
+        resume.kept = log.find("the level starts afresh") == std::string::npos;
+        resume.at_figures = game().GetState() == gsNextLevel;
+        resume.lines = complaints;
+        resume.changes.push_back({target.element, target.attribute, "", value});
+        stored_oracle::Bench bench = Bench();
+        const std::string fault = stored_oracle::Judge(bench, resume, &as_stored, false);
+        EXPECT_TRUE(fault.empty()) << fault << said;
+        if (!fault.empty() || HasFatalFailure()) return;
         if (game().GetState() == gsNextLevel) return;
-        for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(Step());
         ExpectReachable("played on");
+        // Nothing the player keeps is written without a win.
+        EXPECT_EQ(ReadRecords(), before) << "written without a win: " << ReadRecords().Describe() << "; before: "
+                                         << before.Describe();
+        // Won by the field's own hits: the figures stay sound.
         const int32_t score = game().GetScore();
-        Press(plat::VK_F1 + 8);
-        if (game().GetState() != gsNextLevel) return;  // a life lost or the level ended on its own
+        const std::string won = stored_oracle::WinByHits(bench);
+        EXPECT_TRUE(won.empty()) << won << said;
+        if (game().GetState() != gsNextLevel) return;
         std::vector<uint8_t> figures;
         ASSERT_TRUE(game().SerializeState(figures));
         CXMLFile xml;
@@ -285,13 +402,13 @@ protected:
         EXPECT_GE(state.GetAttributeInt("time_bonus", 0), 0);
         EXPECT_GE(state.GetAttributeInt("level_score", 0), 0);
         EXPECT_GE(game().GetScore(), score) << "the win took points away";
-        int32_t best = 0;
-        if (g_profiles.GetLevelTime(static_cast<int32_t>(player_), game().GetEpisodeNumber(),
-                                    game().GetLevelNumber(), best)) {
-            EXPECT_GE(best, 0) << "a best time below 0 was stored";
-        }
+        // The win writes the level's time and the game's own score, and no trophy.
+        const Records after = ReadRecords();
+        EXPECT_TRUE(after.has_time && after.best_time > 0) << after.Describe();
+        EXPECT_LE(after.top_score, std::max(before.top_score, game().GetScore())) << after.Describe();
+        EXPECT_EQ(after.game_won, before.game_won);
+        EXPECT_EQ(after.open, before.open) << after.Describe();
     }
-
 };
 
 TEST_P(SavedGameSweepTest, ADamagedAttributeKeepsTheBoardOrSaysWhy) {
@@ -318,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAttribute, SavedGameSweepTest, ::testing::Range<si
 TEST_F(SavedGameSweepTest, TheSoundStoredGameResumesWholeAndQuiet) {
     const std::string base = BaseText();
     const size_t mark = data_test::ReadLog().size();
-    ASSERT_NO_FATAL_FAILURE(Resume(base));
+    ASSERT_NO_FATAL_FAILURE(ResumeStoredGame(base, kEpisode, kLevel));
     const std::string log = data_test::ReadLog().substr(mark);
     for (const std::string& line : log_test::Complaints(log))
         EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended", std::regex::icase))) << line;

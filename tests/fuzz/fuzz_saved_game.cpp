@@ -108,7 +108,11 @@ public:
     }
     stored_oracle::Bench Bench() {
         fuzz::FieldSession& session = fuzz::FieldSession::Get();
-        return {session.Field(), session.Scene(), [this] { Tick(); },
+        return {session.Field(), session.Scene(),
+                [this, &session] {
+                    stored_oracle::SceneFrame(session.Field(), session.Scene());
+                    Tick();
+                },
                 [this](int from, int to) {
                     Click(from);
                     Click(to);

@@ -165,7 +165,11 @@ void CReachablePlayWatch::Resume(const Moment& moment, CHeadlessPlayer& player) 
 void CReachablePlayWatch::PlayOn(const Moment& moment, CHeadlessPlayer& player) {
     // Its level starts afresh, or the full column costs a life: either way
     // the game goes on and the player's swaps act.
-    stored_oracle::Bench bench {_field, _scene, [&player] { player.Tick(); },
+    stored_oracle::Bench bench {_field, _scene,
+                                [this, &player] {
+                                    stored_oracle::SceneFrame(_field, _scene);
+                                    player.Tick();
+                                },
                                 [&player](int from, int to) { player.Swap(from, to); },
                                 [this] {
                                     _scene.state = kStateDefault;

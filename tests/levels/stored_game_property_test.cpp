@@ -109,7 +109,11 @@ protected:
     // The bench the oracle plays: the headless player's field and scene,
     // the live field judged by the predicate after every frame.
     stored_oracle::Bench Bench() {
-        return {field(), scene(), [this] { player().Tick(); },
+        return {field(), scene(),
+                [this] {
+                    stored_oracle::SceneFrame(field(), scene());
+                    player().Tick();
+                },
                 [this](int from, int to) { player().Swap(from, to); },
                 [this] {
                     scene().state = gsDefault;

@@ -15,7 +15,7 @@
 
 #include "field/ball_state.h"
 #include "field/balls_field.h"
-#include "field/fake_game_scene_link.h"
+#include "field/game_scene_link.h"
 #include "field/game_field.h"
 #include "field/level_cfg.h"
 #include "field/move_record.h"
@@ -35,8 +35,9 @@ constexpr int kActFrames = 90;
 // What the oracle plays through.
 struct Bench {
     CGameField& field;
-    field_test::FakeGameSceneLink& scene;
-    // One frame of game time as the game scene runs the level.
+    IGameSceneLink& scene;
+    // One frame of game time as the game scene runs the level (a stand-in
+    // for the scene calls SceneFrame first).
     std::function<void()> tick;
     // The player's two clicks of a swap.
     std::function<void(int from, int to)> swap;
@@ -53,14 +54,19 @@ struct Idle {
 };
 
 inline bool Won(const Bench& bench) {
-    return bench.scene.state == gsNextLevel || bench.field.GetStage() >= 2;
+    return bench.scene.GetState() == gsNextLevel || bench.field.GetStage() >= 2;
 }
 
-// One frame as the scene runs it: the episode's start message is shown (and
-// taken down at once) only at the episode's first level, as the scene does.
+// A stand-in's part of the scene in a frame: the episode's start message is
+// shown (and taken down at once) only at the episode's first level, as the
+// scene does; elsewhere it stands, and the field waits for it.
+inline void SceneFrame(CGameField& field, const IGameSceneLink& scene) {
+    if (scene.GetLevelNumber() == 0 && scene.GetState() == gsDefault && field.NeedShowBeginEpisode())
+        field.SetShowBeginEpisode(false);
+}
+
+// One frame, then the bench's judge.
 inline std::string Frame(Bench& bench) {
-    if (bench.scene.level == 0 && bench.scene.state == gsDefault && bench.field.NeedShowBeginEpisode())
-        bench.field.SetShowBeginEpisode(false);
     bench.tick();
     return bench.judge ? bench.judge() : "";
 }
@@ -70,7 +76,7 @@ inline Idle LeaveAlone(Bench& bench, std::string& fault) {
     Idle idle;
     for (int i = 0; i <= kIdleFrames; ++i) {
         idle.won = Won(bench);
-        idle.lost = bench.scene.state == gsLifeLost;
+        idle.lost = bench.scene.GetState() == gsLifeLost;
         if (idle.won || idle.lost || i == kIdleFrames) break;
         if (fault = Frame(bench); !fault.empty()) break;
     }
@@ -90,7 +96,7 @@ inline std::string PlayOn(Bench& bench) {
     int acted = 0, wait = 20;
     for (int frame = 0; frame < kPlayFrames; ++frame) {
         if (Won(bench)) return "";
-        if (bench.scene.state == gsLifeLost) {
+        if (bench.scene.GetState() == gsLifeLost) {
             bench.restart();
             continue;
         }
@@ -104,7 +110,7 @@ inline std::string PlayOn(Bench& bench) {
             bool acts = false;
             for (int k = 0; k < kActFrames && !acts; ++k) {
                 acts = bench.field.GetSwapFlag() != CGameField::sbNone || balls.GetBallAt(move.from) != from ||
-                       balls.GetBallAt(move.to) != to || Won(bench) || bench.scene.state == gsLifeLost;
+                       balls.GetBallAt(move.to) != to || Won(bench) || bench.scene.GetState() == gsLifeLost;
                 if (!acts)
                     if (std::string fault = Frame(bench); !fault.empty()) return fault;
             }
@@ -122,8 +128,8 @@ inline std::string PlayOn(Bench& bench) {
 
 // Plays `frames` frames, or until the level counts won; "" or what went wrong.
 inline std::string PlayFrames(Bench& bench, int frames) {
-    for (int i = 0; i < frames && bench.scene.state != gsNextLevel; ++i) {
-        if (bench.scene.state == gsLifeLost) return "a life was lost while the level was won by hits";
+    for (int i = 0; i < frames && bench.scene.GetState() != gsNextLevel; ++i) {
+        if (bench.scene.GetState() == gsLifeLost) return "a life was lost while the level was won by hits";
         if (std::string fault = Frame(bench); !fault.empty()) return fault;
     }
     return "";
@@ -136,11 +142,11 @@ inline std::string WinByHits(Bench& bench) {
     CTilesField& tiles = *field.GetTilesField();
     CBallsField& balls = *field.GetBallsField();
     const auto starting = [&] { return field.IsLevelStarting() || field.IsInputBlocked(); };
-    for (int i = 0; i < 60 * 60 && bench.scene.state != gsNextLevel && starting(); ++i) {
-        if (bench.scene.state == gsLifeLost) bench.restart();
+    for (int i = 0; i < 60 * 60 && bench.scene.GetState() != gsNextLevel && starting(); ++i) {
+        if (bench.scene.GetState() == gsLifeLost) bench.restart();
         if (std::string fault = Frame(bench); !fault.empty()) return fault;
     }
-    if (bench.scene.state == gsNextLevel) return "";
+    if (bench.scene.GetState() == gsNextLevel) return "";
     if (starting()) return "the level never opened for play";
     for (int round = 0; round < 30 && !tiles.GetVovaroCells().empty(); ++round) {
         std::vector<int> cells;
@@ -150,7 +156,7 @@ inline std::string WinByHits(Bench& bench) {
     }
     if (!tiles.GetVovaroCells().empty()) return "the plates were not cleared by hits";
     const int width = g_LevelCFG->GetFieldWidth();
-    for (int round = 0; round < 150 && field.GetStage() <= 1 && bench.scene.state != gsNextLevel; ++round) {
+    for (int round = 0; round < 150 && field.GetStage() <= 1 && bench.scene.GetState() != gsNextLevel; ++round) {
         for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell) {
             if (balls.IsCellEmpty(cell) || !balls.IsFragmentBall(cell)) continue;
             if (g_LevelCFG->IsValidCell(cell + width) && !balls.IsCellEmpty(cell + width))
@@ -160,7 +166,7 @@ inline std::string WinByHits(Bench& bench) {
         if (std::string fault = PlayFrames(bench, 20); !fault.empty()) return fault;
     }
     if (std::string fault = PlayFrames(bench, 60 * 60); !fault.empty()) return fault;
-    if (bench.scene.state != gsNextLevel)
+    if (bench.scene.GetState() != gsNextLevel)
         return "the level was not won by hits (stage " + std::to_string(field.GetStage()) + ")";
     return "";
 }
