@@ -21,7 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base_app.h"
 #include "engine/data_test_support.h"
+#include "engine/game_clock.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
@@ -41,6 +43,7 @@ constexpr int kEpisode = 2;
 constexpr int kLevel = 4;
 // The shipped episodes, whose availability the records hold.
 constexpr int32_t kEpisodes = 5;
+constexpr int32_t kLevelsPerEpisode = 10;
 
 // The values every attribute is given in turn.
 const std::vector<std::string> kDamage = {"-1", "0", "2147483647", "2147483648", "99999999999", "abc", ""};
@@ -230,20 +233,24 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
     return node.GetAttribute(target.attribute, "");
 }
 
-// What the player's records hold: the stored level's best time, the best
-// score, the game won and the episodes open.
+// What the player's records hold: every level's best time (-1: none), the
+// best score, the game won and the episodes open.
 struct Records {
-    bool has_time = false;
-    int32_t best_time = 0;
+    std::vector<int32_t> times;
     int32_t top_score = 0;
     bool game_won = false;
     std::vector<int32_t> open;
     bool operator==(const Records&) const = default;
+    int32_t TimeAt(std::pair<int, int> level) const {
+        return times[static_cast<size_t>(level.first * kLevelsPerEpisode + level.second)];
+    }
     std::string Describe() const {
-        std::string out = "best time " + (has_time ? std::to_string(best_time) : std::string("none")) +
-                          ", best score " + std::to_string(top_score) + ", game won " + std::to_string(game_won) +
+        std::string out = "best score " + std::to_string(top_score) + ", game won " + std::to_string(game_won) +
                           ", episodes open";
         for (const int32_t e : open) out += " " + std::to_string(e);
+        out += ", best times";
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i] >= 0) out += " " + std::to_string(i) + ":" + std::to_string(times[i]);
         return out;
     }
 };
@@ -278,7 +285,12 @@ protected:
 
     Records ReadRecords() {
         Records r;
-        r.has_time = g_profiles.GetPlayerLevelTime(player_, kEpisode, kLevel, r.best_time);
+        for (int32_t e = 0; e < kEpisodes; ++e)
+            for (int32_t l = 0; l < kLevelsPerEpisode; ++l) {
+                int32_t time = -1;
+                if (!g_profiles.GetPlayerLevelTime(player_, e, l, time)) time = -1;
+                r.times.push_back(time);
+            }
         std::vector<ScoreRecord> top;
         g_profiles.GetTopScores(top, 1);
         if (!top.empty()) r.top_score = top[0].score;
@@ -299,7 +311,12 @@ protected:
 
     // The oracle's bench: the real application, frame by frame.
     stored_oracle::Bench Bench() {
-        return {field(), *GetGameSceneLink(), [this] { Step(); },
+        return {field(), *GetGameSceneLink(),
+                // A frame period of game time, as the main loop gives each frame.
+                [this] {
+                    GameClock().Advance(g_FramePeriod);
+                    Step();
+                },
                 [this](int from, int to) {
                     ClickCell(from);
                     ClickCell(to);
@@ -373,6 +390,7 @@ protected:
                                    << " without a line naming it" << said;
 
         if (!playing) return;
+        const std::pair<int, int> here {game().GetEpisodeNumber(), game().GetLevelNumber()};
         ExpectReachable("resumed");
         // What the player lives through: left alone, then a few swaps.
         stored_oracle::Resume resume;
@@ -404,10 +422,12 @@ protected:
         EXPECT_GE(game().GetScore(), score) << "the win took points away";
         // The win writes the level's time and the game's own score, and no trophy.
         const Records after = ReadRecords();
-        EXPECT_TRUE(after.has_time && after.best_time > 0) << after.Describe();
+        EXPECT_GT(after.TimeAt(here), 0) << "no time stored for the won level: " << after.Describe();
+        Records others = after;
+        others.times[static_cast<size_t>(here.first * kLevelsPerEpisode + here.second)] = before.TimeAt(here);
+        others.top_score = before.top_score;
+        EXPECT_EQ(others, before) << "written beyond the won level: " << after.Describe();
         EXPECT_LE(after.top_score, std::max(before.top_score, game().GetScore())) << after.Describe();
-        EXPECT_EQ(after.game_won, before.game_won);
-        EXPECT_EQ(after.open, before.open) << after.Describe();
     }
 };
 

@@ -44,7 +44,7 @@ constexpr Source kSources[] = {{0, 1, 101}, {0, 9, 102}, {1, 3, 103}, {1, 9, 104
 // Moments of play stored per level (besides the fragment's entering, a
 // bird's trap and a lost life), and changes tried on each stored game.
 constexpr int kMoments = 2;
-constexpr int kChangesPerGame = 4;
+constexpr int kChangesPerGame = 8;
 // The stored moments fall within the first minute of play; a player who
 // then leaves the game alone loses a life within some minutes.
 constexpr int kLatestMoment = 60 * 60;
