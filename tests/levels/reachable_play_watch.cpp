@@ -81,8 +81,8 @@ void CReachablePlayWatch::OnTick(int tick) {
     if (tick == 0) moment = "start";
     else if (stage != _last_stage) moment = "stage " + std::to_string(stage);
     else if (!_trapped && _field.GetBirds().HasBirdInState(CBirds::kColumnFull)) moment = "trap";
-    if (moment == "trap") _trapped = true;
     else if (_store_every > 0 && tick % _store_every == 0) moment = "play";
+    if (moment == "trap") _trapped = true;
     _last_stage = stage;
     if (moment.empty() && tick % kJudgeEvery != 0) return;
     Judge(tick, false);
