@@ -246,6 +246,7 @@ public:
     const CPath& GetPath() const { return *_path; }
     int GetMoveCheck() const { return _move_check; }
     int GetFragmentsFallen() const { return num_fragments_fallen; }
+    int GetShowBeginEpisode() const { return show_begin_episode; }
     // The level holds no puzzle tiles: points feed the goal.
     bool IsScoreGoal() const;
     const CBallsField& GetBalls() const { return *_balls_field; }

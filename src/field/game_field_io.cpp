@@ -177,6 +177,14 @@ bool CGameField::HoldRestoredValue(const std::string& attribute, int cell, int h
         _field_state->SetValue(held);
     } else if (attribute == "fragment") {
         CGlove::Instance().SetFragmentCount(held);
+    } else if (attribute == "show_begin_episode") {
+        show_begin_episode = held;
+    } else if (attribute == "state") {
+        // Every trapped bird comes back in `held`, as an unknown saved state
+        // does: it lands again, and a row that finds its column full traps it.
+        const std::vector<Bird>& birds = _birds->GetBirds();
+        for (size_t i = 0; i < birds.size(); ++i)
+            if (birds[i].state == CBirds::kTrapped) _birds->SetBirdStateAt(i, held);
     } else if ((attribute == "graph_type" || attribute == "lock_solidity") && g_LevelCFG->IsValidCell(cell) &&
                !_balls_field->IsCellEmpty(cell)) {
         // The fragment ball as the level brings it in: of its kind, unlocked, resting.

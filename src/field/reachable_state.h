@@ -24,6 +24,11 @@ struct ReachableContext {
     // stored game is judged; empty in play, where the scene holds one charge
     // a tool.
     std::vector<int> tool_credits_read;
+    // The won level's time bonus as the stored game gives it (below 0: none),
+    // and the most the level's formula can pay (a level won in its first
+    // millisecond); below 0 when unknown: the bonus is not judged then.
+    int time_bonus = -1;
+    int most_time_bonus = -1;
 };
 
 // What the resume does with a broken rule.
@@ -54,6 +59,6 @@ void LogStateBreach(const StateBreach& breach);
 
 // A restored field judged until it breaks no rule: each breach leaves its
 // line and is acted on (a value held, the won figures dropped from
-// `context`), and the field is judged again. False when a breach refuses the
+// `context`, or their time bonus held there), and the field is judged again. False when a breach refuses the
 // board; true once none is left, the restored stage then settled.
 bool KeepReachableState(CGameField& field, ReachableContext& context);

@@ -5,6 +5,7 @@
 #include "game/game_state_desc.h"
 #include "game/saved_artefact.h"
 #include "game/scene_field.h"
+#include "game/won_level_figures.h"
 
 bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
     // The board of another episode's artefact is not read into this one.
@@ -12,12 +13,16 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
     // Saves from before level_won was written stand at the figures where
     // their board is at the level's end.
     context.at_won_figures = KeepWonLevelFigures(state, kept && field.IsAtLevelEnd());
+    context.time_bonus = state.time_bonus;
+    context.most_time_bonus = MostLevelTimeBonus(context.episode);
     if (kept) kept = field.KeepReachableState(context);
     // A level that starts afresh has no won figures, whatever the file said.
     if (!kept) context.at_won_figures = false;
     if (!context.at_won_figures) {
         state.time_bonus = -1;
         state.level_score = -1;
+    } else {
+        state.time_bonus = context.time_bonus;
     }
     if (!kept) {
         // Never a half-restored board: the level starts afresh. The line names

@@ -12,6 +12,10 @@
 // saved score's limit, so no time the field reports overflows it.
 int32_t LevelTimeBonus(int32_t episode, int32_t ace_ms, int32_t time_ms);
 
+// The most the loaded level pays in the 0-based `episode`: its bonus for the
+// shortest time a level is won in (1 ms), under the level's "ace_time".
+int32_t MostLevelTimeBonus(int32_t episode);
+
 // Completes the field's `statistics` (episode, level, score, time filled)
 // with the ace time from the level's `ace_seconds` and the time bonus, and
 // gives the points the game's score gains. `time_bonus_paid` and

@@ -37,7 +37,7 @@ constexpr int kBonusKind = 12;
 constexpr int kFragmentKind = 21;
 constexpr int kHitCell = 13;       // column 1, row 3: a ball of kind 1 on a puzzle tile
 constexpr int kLevelPoints = 380;  // what the level has scored before the save
-constexpr int kLateLevel = 9;      // the level judged: the artefact's fragments fit it
+constexpr int kLateLevel = 6;      // the level judged: the artefact's 6 fragments fit it
 
 // `text` with the attribute of the first element that begins with `element`
 // ("<Ball cell_index=\"5\"") set to `value`; added where the element has none.
@@ -59,10 +59,12 @@ std::string WithAttribute(std::string text, const std::string& element, const st
 }
 
 // The saved text at `stage`, with what the game has there: past the goal the
-// level has run for a time and its fragment has fallen.
+// level has run for a time and its fragment has fallen, and from stage 2 on
+// it has reached the artefact.
 std::string AtStage(std::string text, int stage) {
     text = WithAttribute(text, "<GameField", "stage", std::to_string(stage));
     if (stage == 0) return text;
+    if (stage >= 2) text = WithAttribute(text, "<Artefact", "fragment", std::to_string(kLateLevel + 1));
     return WithAttribute(WithAttribute(text, "<GameField", "level_timer", "24000"), "<GameField",
                          "num_fragments_fallen", "1");
 }
@@ -87,7 +89,8 @@ std::string WithoutElements(std::string text, const std::string& element) {
 
 // The lines of the saved game's reader that name the attribute.
 int LinesNaming(const std::string& log, const std::string& attribute) {
-    return data_test::CountOf(log, "'s " + attribute + " ") + data_test::CountOf(log, " has no " + attribute + ";");
+    return data_test::CountOf(log, "'s " + attribute + " ") + data_test::CountOf(log, "s' " + attribute + " ") +
+           data_test::CountOf(log, " has no " + attribute + ";");
 }
 
 class GameFieldIoTest : public field_test::ShippedDataTest {
@@ -155,22 +158,24 @@ protected:
     // saved root, then the field (frozen, as the resumed scene holds it),
     // read and judged as a state the game can reach, at a late level of its
     // episode (the artefact's fragments fit it).
-    static bool Resume(CGameField& field, const std::string& text) {
+    static bool Resume(CGameField& field, const std::string& text, int level = kLateLevel) {
         const CXMLNode root = XmlNode(text);
         CGlove::Instance().DeserializeTrophyRoom(root);
         field.SetFrozen(true);
         if (!field.Deserialize(root)) return false;
         ReachableContext context;
-        context.level = kLateLevel;
+        context.level = level;
         context.tool_credits_read = field.GetRestoredToolCredits();
         return KeepReachableState(field, context);
     }
 
     // A fresh field resumed from `text`; `ok` gets the result, `log` what was logged.
-    std::unique_ptr<CGameField> ResumeLogged(const std::string& text, bool& ok, std::string& log) const {
+    std::unique_ptr<CGameField> ResumeLogged(const std::string& text, bool& ok, std::string& log,
+                                             int level = kLateLevel,
+                                             const std::string& level_text = field_test::ReadTestLevel("score_level.xml")) const {
         const size_t before = NewLog().size();
-        auto restored = MakeField();
-        EXPECT_NO_THROW(ok = Resume(*restored, text));
+        auto restored = MakeField(level_text);
+        EXPECT_NO_THROW(ok = Resume(*restored, text, level));
         log = NewLog().substr(before);
         return restored;
     }
@@ -482,9 +487,11 @@ TEST_F(GameFieldIoTest, ASavedGoalCountNeverWinsTheLevelAtOnce) {
         {"stage 1 with layers left", with(saved, "stage", "1"), true, 1, 0, "'s stage "},
         {"stage 2 with layers left", with(saved, "stage", "2"), true, 1, 0, "'s stage "},
         {"stage 3 with layers left", with(saved, "stage", "3"), true, 1, 0, "'s stage "},
-        {"at the goal", at_goal, true, 3, 0, nullptr},
+        // The fragment enters in the frame the last layer goes: a board
+        // without plates before it has lost them.
+        {"at the goal", at_goal, false, 0, 0, "'s stage "},
         {"past the goal", AtStage(at_goal, 2), true, 3, 2, nullptr},
-        {"stage 1 without its fragment", AtStage(at_goal, 1), true, 3, 0, "'s stage "},
+        {"stage 1 without its fragment", AtStage(at_goal, 1), false, 0, 0, "'s stage "},
         {"a cell missing", WithoutElements(saved, "<Cell index=\"15\""), false, 0, 0, "of the index "},
         {"no cells", WithoutElements(saved, "<Cell index="), false, 0, 0, "of the index "},
         {"past the goal, no cells", WithoutElements(with(saved, "stage", "2"), "<Cell index="), false, 0, 0,
@@ -529,6 +536,7 @@ TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
         const char* attribute;
         std::string value;
         std::string resaved;  // the attribute as the resumed field writes it again
+        int lines = 1;        // lines naming it
     };
     const Case cases[] = {
         {"<GameField", "level_is_starting", "-1", "0"},
@@ -560,8 +568,9 @@ TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
         {"<Ball cell_index=\"5\"", "state", "abc", "0"},
         {"<Ball cell_index=\"5\"", "existence_time", "abc", "0"},
         {"<Bird cell_index=\"3\"", "state", "abc", "13"},
-        {"<Artefact", "fragment", "-1", "0"},
-        {"<Artefact", "fragment", "abc", "0"},
+        // Read as none, then held up to the fragments of the levels before.
+        {"<Artefact", "fragment", "-1", "6", 2},
+        {"<Artefact", "fragment", "abc", "6", 2},
         {"<Artefact", "show", "2", "0"},
         {"<Artefact", "show", "abc", "0"},
     };
@@ -573,7 +582,7 @@ TEST_F(GameFieldIoTest, ADamagedCountIsHeldWithALineAndTheBoardStays) {
         std::string log;
         const auto restored = ResumeLogged(text, ok, log);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(LinesNaming(log, c.attribute), 1) << log;
+        EXPECT_EQ(LinesNaming(log, c.attribute), c.lines) << log;
         EXPECT_EQ(log.find("saved field: "), std::string::npos) << log;
         // The board comes back whole.
         EXPECT_EQ(restored->GetBallsField()->GetCellBallState(kHitCell), bsDEAD);
@@ -821,6 +830,224 @@ TEST_F(GameFieldIoTest, ALevelWonByPointsHoldsItsCountAndItsStageToTheGoal) {
             EXPECT_EQ(log.find("saved"), std::string::npos) << log;
         EXPECT_EQ(restored->GetFieldState().GetValue(), c.count);
         EXPECT_EQ(restored->GetLevelEndStage(), c.stage);
+    }
+}
+
+// A board holds only what its level puts in it: ball kinds of its palette,
+// its start balls, its bonus balls and the special ball a trapped bird
+// drops; locks no stronger than its map's. A kind or a lock places the ball,
+// so any other is refused with a line naming it.
+TEST_F(GameFieldIoTest, ABallTheLevelNeverBringsRefusesTheBoard) {
+    PlayABit(*field_);
+    field_->GetBallsField()->CreateBall(6, 3);
+    field_->GetBallsField()->SetBallState(6, bsDEFAULT);
+    const std::string saved = Save(*field_);
+    std::string lockless = field_test::ReadTestLevel("score_level.xml");
+    lockless.replace(lockless.find(R"(lock="1")"), 8, R"(lock="0")");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* named;  // the attribute of a refusal; none: kept in silence
+        std::string level = field_test::ReadTestLevel("score_level.xml");
+    };
+    const Case cases[] = {
+        {"as saved", saved, nullptr},
+        {"the special ball", WithAttribute(saved, "<Ball cell_index=\"6\"", "graph_type", "9"), nullptr},
+        {"a bonus ball over a kind of the level", WithAttribute(saved, "<Ball cell_index=\"5\"", "prev_graph_type", "3"),
+         nullptr},
+        {"a kind the palette lacks", WithAttribute(saved, "<Ball cell_index=\"6\"", "graph_type", "4"), "graph_type"},
+        {"a bonus kind the level lacks", WithAttribute(saved, "<Ball cell_index=\"5\"", "graph_type", "15"),
+         "graph_type"},
+        {"a bonus ball over a kind the level lacks",
+         WithAttribute(saved, "<Ball cell_index=\"5\"", "prev_graph_type", "4"), "prev_graph_type"},
+        {"a lock stronger than the map's", WithAttribute(saved, "<Ball cell_index=\"15\"", "lock_solidity", "2"),
+         "lock_solidity"},
+        {"a lock on a level without locks", saved, "lock_solidity", lockless},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.named;
+        std::string log;
+        ResumeLogged(c.text, ok, log, kLateLevel, c.level);
+        EXPECT_EQ(ok, c.named == nullptr) << log;
+        if (c.named)
+            EXPECT_EQ(LinesNaming(log, c.named), 1) << log;
+        else
+            EXPECT_EQ(log.find("saved"), std::string::npos) << log;
+    }
+}
+
+// The fragments brought agree with the level from both sides: at level L
+// the artefact holds those of the levels before it, and from stage 2 on this
+// level's as well. A count past that is held down to it, one short of the
+// levels before is held up to them; a level past its fragment's fall
+// without it in the artefact is refused (the level is won again by play).
+TEST_F(GameFieldIoTest, FragmentsBroughtAgreeWithTheLevelFromBothSides) {
+    PlayABit(*field_);
+    const std::string saved = Save(*field_);
+    ClearTheLayers(*field_);
+    const std::string past = AtStage(Save(*field_), 2);
+    const auto brought = [](const std::string& text, int fragments) {
+        return WithAttribute(text, "<Artefact", "fragment", std::to_string(fragments));
+    };
+    struct Case {
+        std::string text;
+        bool ok;
+        std::string resaved;  // the count written again; "" with no line
+    };
+    const Case cases[] = {
+        {brought(saved, kLateLevel), true, ""},
+        {brought(saved, kLateLevel - 1), true, std::to_string(kLateLevel)},
+        {brought(saved, kLateLevel + 1), true, std::to_string(kLateLevel)},
+        {brought(past, kLateLevel + 1), true, ""},
+        {brought(past, kLateLevel), false, ""},
+        {brought(past, kLateLevel + 2), true, std::to_string(kLateLevel + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AttributeOf(c.text, "<Artefact", "fragment") + " at stage " +
+                     AttributeOf(c.text, "<GameField", "stage"));
+        bool ok = !c.ok;
+        std::string log;
+        const auto restored = ResumeLogged(c.text, ok, log);
+        EXPECT_EQ(ok, c.ok) << log;
+        EXPECT_EQ(LinesNaming(log, "fragment"), c.ok && c.resaved.empty() ? 0 : 1) << log;
+        if (c.ok && !c.resaved.empty()) {
+            EXPECT_EQ(AttributeOf(Save(*restored), "<Artefact", "fragment"), c.resaved);
+        }
+    }
+}
+
+// The fragment in the field (stage 1) is the level's one, and only while
+// the artefact has a cell for it: a second one, or one when the levels
+// before have filled the artefact, refuses the board.
+TEST_F(GameFieldIoTest, TheFragmentInTheFieldIsTheLevelsOneWithACellLeftForIt) {
+    PlayABit(*field_);
+    ClearTheLayers(*field_);
+    CBallsField& balls = *field_->GetBallsField();
+    balls.CreateBall(kFragmentCell, 23);
+    balls.SetBallState(kFragmentCell, bsDEFAULT);
+    const std::string one = AtStage(Save(*field_), 1);
+    balls.CreateBall(6, 23);
+    balls.SetBallState(6, bsDEFAULT);
+    const std::string two = AtStage(Save(*field_), 1);
+    const int cells = static_cast<int>(CGlove::Instance().GetDesc(2).cells.size());
+    const auto at = [](const std::string& text, int fragments) {
+        return WithAttribute(text, "<Artefact", "fragment", std::to_string(fragments));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int level;
+        const char* refusal;  // what the line says; none: kept in silence
+    };
+    const Case cases[] = {
+        {"the last cell left for it", at(one, cells - 1), cells - 1, nullptr},
+        {"the artefact full from the levels before", at(one, cells), cells, "leaves no cell of the artefact"},
+        {"a second fragment", at(two, kLateLevel), kLateLevel, "is a second fragment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = c.refusal != nullptr;
+        std::string log;
+        ResumeLogged(c.text, ok, log, c.level);
+        EXPECT_EQ(ok, c.refusal == nullptr) << log;
+        if (c.refusal)
+            EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("saved"), std::string::npos) << log;
+    }
+}
+
+// The episode's message shows at the episode's first level only: asked for
+// at any other level it would hold the field still for ever, so it is held
+// to 0 there with a line; at the first level it stays as stored.
+TEST_F(GameFieldIoTest, TheEpisodeMessageStandsOnlyAtTheEpisodesFirstLevel) {
+    PlayABit(*field_);
+    const std::string saved = Save(*field_);
+    for (const int level : {0, kLateLevel}) {
+        for (const char* message : {"1", "2"}) {
+            SCOPED_TRACE(std::string("show_begin_episode ") + message + " at level " + std::to_string(level));
+            std::string text = WithAttribute(saved, "<GameField", "show_begin_episode", message);
+            text = WithAttribute(text, "<Artefact", "fragment", std::to_string(level));
+            bool ok = false;
+            std::string log;
+            const auto restored = ResumeLogged(text, ok, log, level);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(LinesNaming(log, "show_begin_episode"), level == 0 ? 0 : 1) << log;
+            EXPECT_EQ(AttributeOf(Save(*restored), "<GameField", "show_begin_episode"), level == 0 ? message : "0");
+        }
+    }
+}
+
+// Every bird trapped loses the life in that frame. The game stores it so only
+// while the last bird's trap plays out over the column that trapped it (its
+// cell or the one below holds a ball), before the level's goal: that resumes
+// as stored, and the life goes. Anywhere else the birds come back settled,
+// with a line, and land again.
+TEST_F(GameFieldIoTest, EveryBirdTrappedStandsOnlyOverAFullColumnBeforeTheGoal) {
+    PlayABit(*field_);
+    const std::string open_column = WithAttribute(Save(*field_), "<Bird cell_index=\"3\"", "state", "6");
+    field_->GetBallsField()->CreateBall(7, 3);  // under the bird's cell (3)
+    field_->GetBallsField()->SetBallState(7, bsDEFAULT);
+    const std::string full_column = WithAttribute(Save(*field_), "<Bird cell_index=\"3\"", "state", "6");
+    ClearTheLayers(*field_);
+    const std::string past_the_goal =
+        AtStage(WithAttribute(Save(*field_), "<Bird cell_index=\"3\"", "state", "6"), 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        int state;  // the bird's at the resume
+    };
+    const Case cases[] = {
+        {"over a full column", full_column, CBirds::kTrapped},
+        {"over an open column", open_column, CBirds::kUnsupported},
+        {"past the goal", past_the_goal, CBirds::kUnsupported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        std::string log;
+        const auto restored = ResumeLogged(c.text, ok, log);
+        EXPECT_TRUE(ok) << log;
+        ASSERT_EQ(restored->GetBirds().GetBirds().size(), 1u);
+        EXPECT_EQ(restored->GetBirds().GetBirds()[0].state, c.state);
+        EXPECT_EQ(LinesNaming(log, "state"), c.state == CBirds::kTrapped ? 0 : 1) << log;
+    }
+    // The live field at the lost life itself has every bird trapped.
+    auto live = MakeField();
+    live->GetBirds().CreateBirds({{3, CBirds::kTrapped}}, false);
+    ReachableContext context;
+    context.artefact = -1;
+    CGlove::Instance().SetActiveArtefact(0);
+    EXPECT_TRUE(FindStateBreach(*live, context));
+    scene_->state = gsLifeLost;
+    EXPECT_FALSE(FindStateBreach(*live, context));
+}
+
+// A won level's time bonus pays no more than its level's formula can, for the
+// shortest time: a greater one is held to that with a line, and the won
+// figures stay.
+TEST_F(GameFieldIoTest, AWonLevelsTimeBonusIsHeldToWhatItsFormulaPays) {
+    PlayABit(*field_);
+    ClearTheLayers(*field_);
+    const std::string at_end = AtStage(Save(*field_), 3);
+    constexpr int kMost = 20200;
+    for (const int bonus : {kMost, kMost + 100, 99999}) {
+        SCOPED_TRACE(bonus);
+        auto restored = MakeField();
+        CGlove::Instance().DeserializeTrophyRoom(XmlNode(at_end));
+        restored->SetFrozen(true);
+        ASSERT_TRUE(restored->Deserialize(XmlNode(at_end)));
+        ReachableContext context;
+        context.level = kLateLevel;
+        context.at_won_figures = true;
+        context.time_bonus = bonus;
+        context.most_time_bonus = kMost;
+        const size_t before = NewLog().size();
+        EXPECT_TRUE(KeepReachableState(*restored, context));
+        EXPECT_TRUE(context.at_won_figures);
+        EXPECT_EQ(context.time_bonus, kMost);
+        EXPECT_EQ(LinesNaming(NewLog().substr(before), "time_bonus"), bonus == kMost ? 0 : 1);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "field/hint_info.h"
 #include "field/move_record.h"
 #include "field/praise.h"
+#include "field/reachable_state.h"
 #include "game_field_test_support.h"
 #include "gui/gui_test_support.h"
 #include "gui/sample_queue.h"
@@ -359,6 +360,64 @@ TEST_F(GameFieldUpdateTest, AnIdlePlayerLosesALife) {
     EXPECT_EQ(field_->GetRowsCountdown().GetCurrent(), 9u);
     EXPECT_EQ(field_->GetStage(), 0);
     for (const Bird& bird : field_->GetBirds().GetBirds()) EXPECT_EQ(bird.state, CBirds::kFlyIn);
+}
+
+// A life lost while the fragment is in the field starts the level afresh:
+// no fragment has fallen, so the level's goal brings it again.
+TEST_F(GameFieldUpdateTest, ALifeLostAtTheFragmentBringsItAgain) {
+    StartLevel("win_level.xml");
+    field_->GetFieldState().Add(3);
+    field_->IsLevelComplete();
+    ASSERT_EQ(field_->GetStage(), 1);
+    ASSERT_GE(FragmentCell(), 0);
+    field_->LoseLife();
+    RunEndSteps(gsLifeLost);
+    scene_->state = gsDefault;
+    field_->RestartLevel();
+    EXPECT_EQ(field_->GetFragmentsFallen(), 0);
+    const std::optional<StateBreach> breach = FindStateBreach(*field_, ReachableContext {});
+    EXPECT_FALSE(breach) << breach->attribute << " " << breach->value << " " << breach->rule;
+    ASSERT_TRUE(TickUntil([&] { return !field_->IsLevelStarting(); }));
+    field_->GetFieldState().Add(3);
+    field_->IsLevelComplete();
+    EXPECT_EQ(field_->GetStage(), 1);
+    EXPECT_GE(FragmentCell(), 0) << "the fragment enters again";
+}
+
+// The game stored while the last bird's trap plays out holds every bird
+// trapped over the column that trapped it: it resumes as stored, in silence,
+// and the life is lost as it would have been.
+TEST_F(GameFieldUpdateTest, AGameStoredDuringTheLastTrapLosesTheLifeOnResume) {
+    StartLevel("lose_level.xml");
+    const auto last_trap = [this] {
+        const std::vector<Bird>& birds = field_->GetBirds().GetBirds();
+        const auto in = [&birds](int state) {
+            return std::count_if(birds.begin(), birds.end(), [state](const Bird& b) { return b.state == state; });
+        };
+        return in(CBirds::kColumnFull) > 0 &&
+               in(CBirds::kColumnFull) + in(CBirds::kTrapped) == static_cast<long>(birds.size());
+    };
+    ASSERT_TRUE(TickUntil(last_trap));
+    CXMLFile document;
+    ASSERT_TRUE(document.CreateRoot("Suspended"));
+    CXMLNode root = document.SelectSingleNode("/Suspended");
+    field_->OnGameStateChanged(gsPause);
+    ASSERT_TRUE(field_->Serialize(document, root));
+
+    field_ = std::make_unique<CGameField>();
+    field_->SetPraise(&praise_);
+    field_->SetToolCarriers(&carriers_);
+    field_->SetBonusList(&bonuses_);
+    ASSERT_TRUE(field_->LoadLevel(LevelPath("lose_level.xml"), {}));
+    field_->SetFrozen(true);
+    ASSERT_TRUE(field_->Deserialize(root));
+    const size_t before = NewLog().size();
+    ReachableContext context;
+    EXPECT_TRUE(KeepReachableState(*field_, context));
+    EXPECT_EQ(NewLog().find("Error", before), std::string::npos) << NewLog().substr(before);
+    for (const Bird& bird : field_->GetBirds().GetBirds()) EXPECT_EQ(bird.state, CBirds::kTrapped);
+    field_->OnGameStateChanged(gsDefault);
+    ASSERT_TRUE(TickUntil([&] { return scene_->state == gsLifeLost; }, 5));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ constexpr int kStoredLayers = 36;  // those the stored game still holds
 constexpr int kHole = 29;          // a cell the level's map leaves out (column 2, row 3)
 constexpr int kBottomRow = 72;     // the first cell of the field's bottom row (9 by 9)
 constexpr const char* kFragmentKind = "23";  // the fragment of the episode's artefact
+constexpr int kMostTimeBonus = 46800;  // the level's bonus for a win in 1 ms (episode 3, ace time 140 s)
 
 // What the resume does with the board.
 enum class Board { kKept, kRefused };
@@ -49,7 +50,16 @@ struct Row {
     bool brings = true;          // the level's fragment is still to come to the artefact
 };
 
-std::string StoredText() { return data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kStoredGame); }
+std::string WithAttribute(const std::string& text, const std::string& path, const char* attribute,
+                          const std::string& value);
+
+// The stored game as a game played from the episode's first level stores it:
+// its artefact holds the fragments of the levels before this one (the file
+// was stored from a level started straight from the command line).
+std::string StoredText() {
+    return WithAttribute(data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kStoredGame), "Artefact", "fragment",
+                         std::to_string(kLevel));
+}
 
 // The stored game with the attribute of the element at `path` (below
 // "Suspended") set; added where the element has none.
@@ -106,9 +116,19 @@ std::string AtTheGoal(std::string text) {
     return WithAttribute(text, "GameField", "kill_vovaro_cell", std::to_string(kLevelLayers));
 }
 
-// Past the goal at `stage`: the level's fragment entered (it has fallen).
+// Past the goal at `stage`: the level's fragment entered (it has fallen), and
+// from stage 2 on it has reached the artefact.
 std::function<std::string(std::string)> PastTheGoal(int stage) {
-    return All({AtTheGoal, Set("GameField", "stage", std::to_string(stage)), Set("GameField", "num_fragments_fallen", "1")});
+    const int brought = kLevel + (stage >= 2 ? 1 : 0);
+    return All({AtTheGoal, Set("GameField", "stage", std::to_string(stage)), Set("GameField", "num_fragments_fallen", "1"),
+                Set("Artefact", "fragment", std::to_string(brought))});
+}
+
+// Every bird stored trapped.
+std::string EveryBirdTrapped(std::string text) {
+    for (const int cell : {0, 1, 3, 4, 5, 7, 8})
+        text = WithAttribute(text, "Birds/Bird[@cell_index='" + std::to_string(cell) + "']", "state", "6");
+    return text;
 }
 
 // The ball at cell 17 turned into a fragment of `kind` with the lock given:
@@ -168,7 +188,7 @@ const std::vector<Row>& Rows() {
 // Values each in range that the game cannot reach together.
 const std::vector<Row>& ReachableRows() {
     static const std::vector<Row> rows = {
-        {"AtTheGoal", AtTheGoal, Board::kKept, nullptr, 0},
+        {"AtTheGoal", AtTheGoal, Board::kRefused, "stage"},
         {"FragmentInTheField", All({PastTheGoal(1), FragmentAt17(kFragmentKind, "0")}), Board::kKept, nullptr, 0},
         {"LockedFragment", All({PastTheGoal(1), FragmentAt17(kFragmentKind, "1")}), Board::kKept, "lock_solidity", 0},
         {"FragmentOfAnotherEpisode", All({PastTheGoal(1), FragmentAt17("21", "0")}), Board::kKept, "graph_type", 0},
@@ -200,6 +220,19 @@ const std::vector<Row>& ReachableRows() {
          Board::kRefused, "cell_index"},
         {"ACreditMissing", [](std::string text) { return Without(text, "<ResCredit type=\"2\"", "/>"); },
          Board::kKept, "ResCredit"},
+        {"EpisodeMessageMidEpisode", Set("GameField", "show_begin_episode", "2"), Board::kKept, "show_begin_episode"},
+        {"EpisodeMessageAskedMidEpisode", Set("GameField", "show_begin_episode", "1"), Board::kKept,
+         "show_begin_episode"},
+        // Bird 8 sits over the ball at cell 17, the only full column.
+        {"EveryBirdTrappedOverOpenColumns",
+         All({EveryBirdTrapped, [](std::string text) { return Without(text, "<Ball cell_index=\"17\"", "/>"); }}),
+         Board::kKept, "state"},
+        {"EveryBirdTrappedAtStage3", All({PastTheGoal(3), EveryBirdTrapped}), Board::kKept, "state", 0, false},
+        {"FragmentsShortOfTheLevelsBefore", Set("Artefact", "fragment", "2"), Board::kKept, "fragment"},
+        {"AFragmentShortAtStage2", All({PastTheGoal(2), Set("Artefact", "fragment", std::to_string(kLevel))}),
+         Board::kRefused, "fragment"},
+        {"AFragmentShortAtStage3", All({PastTheGoal(3), Set("Artefact", "fragment", std::to_string(kLevel))}),
+         Board::kRefused, "fragment"},
         {"NoCredit",
          [](std::string text) {
              for (const char* type : {"1", "2", "3"}) text = Without(text, std::string("<ResCredit type=\"") + type + "\"", "/>");
@@ -227,6 +260,14 @@ const std::vector<Row>& PieceRows() {
         {"BirdInAHole", Set("Birds/Bird[@cell_index='3']", "cell_index", std::to_string(kHole)), Board::kRefused,
          "cell_index"},
         {"CreditTypeTwice", Set("GameField/ResCredit[@type='2']", "type", "1"), Board::kRefused, "type"},
+        // The level's palette is 1 to 5, its bonus balls 14 and 15, its strongest lock 2.
+        {"TheSpecialBall", Set("BallsField/Ball[@cell_index='17']", "graph_type", "9"), Board::kKept, nullptr},
+        {"AKindThePaletteLacks", Set("BallsField/Ball[@cell_index='17']", "graph_type", "7"), Board::kRefused,
+         "graph_type"},
+        {"ABonusKindTheLevelLacks", Set("BallsField/Ball[@cell_index='17']", "graph_type", "12"), Board::kRefused,
+         "graph_type"},
+        {"ALockStrongerThanTheMaps", Set("BallsField/Ball[@cell_index='57']", "lock_solidity", "3"),
+         Board::kRefused, "lock_solidity"},
     };
     return rows;
 }
@@ -373,6 +414,23 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.par
 INSTANTIATE_TEST_SUITE_P(StoredGame, ResumedLevelGoalRowTest, ::testing::ValuesIn(Rows()), RowName);
 INSTANTIATE_TEST_SUITE_P(StoredPieces, ResumedLevelGoalRowTest, ::testing::ValuesIn(PieceRows()), RowName);
 INSTANTIATE_TEST_SUITE_P(Unreachable, ResumedLevelGoalRowTest, ::testing::ValuesIn(ReachableRows()), RowName);
+
+// A won level's time bonus is held to what the level's formula pays for its
+// shortest time, with a line; the game resumes at its figures all the same.
+TEST_F(ResumedLevelGoalTest, AWonLevelsTimeBonusPastItsFormulaIsHeld) {
+    for (const int bonus : {kMostTimeBonus, 99999}) {
+        SCOPED_TRACE(bonus);
+        const std::string text =
+            All({PastTheGoal(3), Set("GameState", "level_won", "1"), Set("GameState", "time_bonus", std::to_string(bonus)),
+                 Set("GameState", "level_score", "150")})(StoredText());
+        const size_t mark = data_test::ReadLog().size();
+        ASSERT_NO_FATAL_FAILURE(Resume(text));
+        const std::vector<std::string> lines = Complaints(data_test::ReadLog().substr(mark));
+        EXPECT_EQ(AnyNames(lines, "time_bonus"), bonus != kMostTimeBonus) << lines.size();
+        EXPECT_EQ(game().GetState(), gsNextLevel);
+        EXPECT_EQ(game().StatisticsDialog().GetStatistics().time_bonus, kMostTimeBonus);
+    }
+}
 
 // A game stored while a won level's figures show resumes at them, in silence,
 // its board at the level's end.

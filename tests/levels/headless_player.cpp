@@ -88,6 +88,9 @@ bool CHeadlessPlayer::Start(const std::string& level_path) {
     CGlove& glove = CGlove::Instance();
     glove.ResetArtefacts();
     glove.SetActiveArtefact(_scene.episode);
+    // The artefact holds the fragments of the episode's levels before this
+    // one, as a game that has played them brings it here.
+    glove.SetFragmentCount(_scene.level);
     if (!_headless) {
         _headless = std::make_unique<CHeadlessCore>(*g_EngineCore);
         // A manager of its own, released with the player.
