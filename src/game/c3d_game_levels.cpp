@@ -187,6 +187,9 @@ void c3DGame::BeforeInit() {
     _last_episode = _episode_count > 0 && static_cast<uint32_t>(_game_var.episode) == _episode_count - 1 ? 1 : 0;
     // A level that cannot be loaded has gone back to the menu.
     if (!StartLevel(_episode.Levels[level])) return;
+    // A game started past the episode's first level (from the command line)
+    // has the fragments of the levels before it, as one that played them.
+    if (starting) _field->SetArtefactFragments(_game_var.level);
     _pending_request = prNone;
     _game_running = 1;
 

@@ -57,6 +57,7 @@ void CLiveSceneField::RenderFlyingFragments() { CGlove::Instance().RenderFlyingF
 // The completed artefact flies out to the trophy room.
 void CLiveSceneField::StartTreasureFlight() { CGlove::Instance().StartTreasureFlight(true); }
 bool CLiveSceneField::IsArtefactsIdle() { return CGlove::Instance().IsIdle(); }
+void CLiveSceneField::SetArtefactFragments(int count) { CGlove::Instance().SetFragmentCount(count); }
 void CLiveSceneField::ResetArtefacts() { CGlove::Instance().ResetArtefacts(); }
 void CLiveSceneField::ClearArtefacts() { CGlove::Instance().Clear(); }
 

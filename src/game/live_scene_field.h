@@ -43,6 +43,7 @@ public:
 
     void AddTrophy(int glove_base_id) override;
     void SetActiveArtefact(int glove_base_id) override;
+    void SetArtefactFragments(int count) override;
     void UpdateArtefacts() override;
     void RenderArtefacts() override;
     void RenderFlyingFragments() override;

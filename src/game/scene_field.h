@@ -65,6 +65,8 @@ public:
     // The trophy of an episode (one per episode, at start-up).
     virtual void AddTrophy(int glove_base_id) = 0;
     virtual void SetActiveArtefact(int episode) = 0;
+    // The active artefact holds `count` fragments, landed without effects.
+    virtual void SetArtefactFragments(int count) { (void)count; }
     virtual void UpdateArtefacts() = 0;
     virtual void RenderArtefacts() = 0;
     virtual void RenderFlyingFragments() = 0;

@@ -31,6 +31,8 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
         CLogger::Instance().Log(2, "Error: the saved board could not be restored at the saved game's episode %d, "
                                 "level %d; the level starts afresh.", context.episode, context.level);
         field.RestartLevel();
+        // Its artefact holds the fragments of the episode's levels before it.
+        field.SetArtefactFragments(context.level);
     }
     return kept;
 }

@@ -50,16 +50,7 @@ struct Row {
     bool brings = true;          // the level's fragment is still to come to the artefact
 };
 
-std::string WithAttribute(const std::string& text, const std::string& path, const char* attribute,
-                          const std::string& value);
-
-// The stored game as a game played from the episode's first level stores it:
-// its artefact holds the fragments of the levels before this one (the file
-// was stored from a level started straight from the command line).
-std::string StoredText() {
-    return WithAttribute(data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kStoredGame), "Artefact", "fragment",
-                         std::to_string(kLevel));
-}
+std::string StoredText() { return data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + kStoredGame); }
 
 // The stored game with the attribute of the element at `path` (below
 // "Suspended") set; added where the element has none.
