@@ -45,8 +45,9 @@ constexpr int kLevel = 4;
 constexpr int32_t kEpisodes = 5;
 constexpr int32_t kLevelsPerEpisode = 10;
 
-// The values every attribute is given in turn.
-const std::vector<std::string> kDamage = {"-1", "0", "2147483647", "2147483648", "99999999999", "abc", ""};
+// The values every attribute is given in turn: the edges of a whole number,
+// and small values the game writes for its flags and stages elsewhere.
+const std::vector<std::string> kDamage = {"-1", "0", "1", "2", "2147483647", "2147483648", "99999999999", "abc", ""};
 
 // One attribute of one element of the stored game. `key` names the attribute
 // that tells the element apart among its siblings (empty for single ones);
