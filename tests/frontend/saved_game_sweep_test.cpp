@@ -88,8 +88,11 @@ const std::vector<Target>& Targets() {
             t.push_back({"GameState", "", a, true});
         for (const char* a : {"score", "lives"}) t.push_back({"GameState", "", a, false});
         for (const char* a : {"level_is_starting", "level_timer", "level_score", "num_fragments_at_the_level",
-                              "num_fragments_fallen", "kill_vovaro_cell", "stage", "show_begin_episode", "swap_back"})
+                              "num_fragments_fallen", "stage", "show_begin_episode", "swap_back"})
             t.push_back({"GameField", "", a, false});
+        // The plates killed tell which puzzle cells the board must still hold:
+        // a count past the board's own refuses it.
+        t.push_back({"GameField", "", "kill_vovaro_cell", true});
         for (const char* a : {"swap_from", "swap_to"}) t.push_back({"GameField", "", a, true});
         for (const char* type : {"1", "2", "3"}) {
             const std::string credit = std::string("GameField/ResCredit[@type='") + type + "']";
@@ -266,6 +269,9 @@ protected:
         g_Game.Reset();
         ShutdownFieldGlobals();
         EXPECT_TRUE(InitFieldGlobals());
+        // A new run of the program: its trophy room starts empty (the menu
+        // places the trophies as it loads the episodes).
+        CGlove::Instance().ResetTrophyRoom();
         EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
@@ -374,7 +380,10 @@ protected:
         const bool has_stored = g_profiles.GetPlayerSuspendedGame(player_, stored) && !stored.empty();
         const std::string again(stored.begin(), stored.end());
 
-        // The board stays, or its loss names the attribute.
+        // The board stays, or its loss names the attribute; a game stored as
+        // a life was lost starts its level afresh by its own flag.
+        if (target.attribute == "level_is_starting" && value == "1")
+            return JudgePlay(as_stored, mark, before, complaints, said, target, value);
         const bool kept = has_stored && BoardKept(text, again);
         if (!target.places) {
             EXPECT_TRUE(kept) << "a figure cost the board" << said;
@@ -391,6 +400,16 @@ protected:
                                    << " without a line naming it" << said;
 
         if (!playing) return;
+        JudgePlay(as_stored, mark, before, complaints, said, target, value);
+    }
+
+    // What the player lives through once the damaged game is resumed, from
+    // its idle frames to the won level's figures.
+    void JudgePlay(const stored_oracle::Idle& as_stored, size_t mark, const Records& before,
+                   const std::vector<std::string>& complaints, const std::string& said, const Target& target,
+                   const std::string& value) {
+        if (!(g_Game.Get() && game().IsActive() && game().GetEpisodeNumber() >= 0)) return;
+        const std::string log = data_test::ReadLog().substr(mark);
         const std::pair<int, int> here {game().GetEpisodeNumber(), game().GetLevelNumber()};
         ExpectReachable("resumed");
         // What the player lives through: left alone, then a few swaps.
