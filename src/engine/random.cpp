@@ -69,3 +69,10 @@ void SeedGame(uint32_t seed) {
     // Any fixed odd multiplier serves: it only keeps the looks' stream apart.
     fx::srand(seed * 2654435761u + 1u);
 }
+
+RulesRandomState GetRulesRandomState() { return {RuntimeState(), OwnState()}; }
+
+void SetRulesRandomState(const RulesRandomState& state) {
+    RuntimeState() = state.runtime;
+    OwnState() = state.own;
+}

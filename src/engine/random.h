@@ -35,3 +35,13 @@ void SeedRandom(uint32_t seed);
 // with the seed itself, the looks' with a value derived from it (so its
 // stream is not the rules' stream again). Reads no clock, also for seed 0.
 void SeedGame(uint32_t seed);
+
+// The rules' generators (the runtime's and the own one) as they stand. A
+// level set up again from the state its first set-up found draws the same
+// balls, bonus timers and birds as that set-up did.
+struct RulesRandomState {
+    uint32_t runtime = 1;
+    uint32_t own = 0;
+};
+RulesRandomState GetRulesRandomState();
+void SetRulesRandomState(const RulesRandomState& state);

@@ -9,10 +9,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/float_rect.h"
+#include "engine/random.h"
 #include "field/balls_exploder.h"
 #include "field/bonus_list.h"
 #include "field/birds_owner.h"
@@ -21,6 +23,7 @@
 #include "field/danger_warning.h"
 #include "field/drop_cell.h"
 #include "field/field_flags.h"
+#include "field/glove_snapshot.h"
 #include "field/match_finder.h"
 #include "field/mouse_over_marker.h"
 #include "field/move_record.h"
@@ -104,6 +107,11 @@ public:
     void SetupLevel();
     // After a lost life: set up again, timers restarted, state 1.
     void RestartLevel();
+    // A stored game refused once it was read: the level starts as a new
+    // start of it would, from the level file's configuration, the rules'
+    // generators where that start found them; the artefact goes back to
+    // what the read found, and the read's tool charges never reach the scene.
+    void StartLevelAfresh();
     void Update();
     void Render();
     // Reads the mouse: selection, swap or hammer strike.
@@ -139,8 +147,9 @@ public:
     // A value the judge of the reachable state holds (its breach's attribute
     // and cell, to `held`); false for an attribute it cannot hold.
     bool HoldRestoredValue(const std::string& attribute, int cell, int held);
-    // Once the restored field is judged: a goal reached before the save stays
-    // reached without its blink, and past the fragment the mood turns.
+    // Once the restored field is judged and kept: a goal reached before the
+    // save stays reached without its blink, past the fragment the mood turns,
+    // and the stored tool charges go to the scene.
     void SettleRestoredStage();
     // How many credits of each tool (index 1..3) the last restore read.
     const std::vector<int>& GetRestoredToolCredits() const { return _restored_credits; }
@@ -452,4 +461,18 @@ private:
     // true when none was, false (logged) when its cells cannot swap.
     bool RestoreSwap(const CXMLNode& field);
     std::vector<int> _restored_credits;
+    // The tool charges the stored game gives (index 1..3; -1 for none): the
+    // scene gets them only once the game is kept.
+    std::vector<int> _pending_charges;
+    // The episode message a level's start asks for: at an episode's first level.
+    static int BeginEpisodeAtStart();
+    // Where the rules' generators stood before the level's set-up drew.
+    RulesRandomState _setup_random;
+    // What the read of a stored game found as it began, for a refusal to go
+    // back to: the rules' generators and the glove.
+    struct BeforeRead {
+        RulesRandomState random;
+        GloveSnapshot glove;
+    };
+    std::optional<BeforeRead> _before_read;
 };

@@ -128,6 +128,8 @@ bool CGameField::Serialize(CXMLFile& document, CXMLNode& parent) {
 bool CGameField::Deserialize(const CXMLNode& node) {
     // Credits still in flight count before the saved field takes over.
     _res_ferryman->DeliverAll();
+    // What the read finds, for a refused game to go back to.
+    if (!_before_read) _before_read = BeforeRead {GetRulesRandomState(), CGlove::Instance().TakeSnapshot()};
     try {
         bool ok = VERIFY(CGlove::Instance().Deserialize(node));
         const CXMLNode field = node.SelectSingleNode("GameField");
@@ -157,6 +159,12 @@ bool CGameField::Deserialize(const CXMLNode& node) {
 }
 
 void CGameField::SettleRestoredStage() {
+    // The game is kept: its charges are the scene's now.
+    _before_read.reset();
+    if (IGameSceneLink* scene = GetGameSceneLink())
+        for (size_t tool = 0; tool < _pending_charges.size(); ++tool)
+            if (_pending_charges[tool] >= 0) scene->SetToolProgress(static_cast<int>(tool), _pending_charges[tool]);
+    _pending_charges.clear();
     if (_stage != 0) {
         // The goal was reached before the save: it stays reached, without its blink.
         _field_state->SetValue(std::max(_field_state->GetValue(), _field_state->GetTarget()));
@@ -238,13 +246,15 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score
 
 // The tool charges ("ResCredit"): a credit of no known tool is left out
 // (false); every sound one is counted by its tool, and the first of a tool
-// gives its charge, held to the tool's full bar.
+// gives its charge, held to the tool's full bar. The charges wait for the
+// verdict on the whole game: a refused one leaves the scene's bars as they are.
 bool CGameField::RestoreToolCredits(const CXMLNode& field) {
     constexpr const char* kLeftOut = "the credit is left out";
     IGameSceneLink* scene = GetGameSceneLink();
     const CXMLNodeList credits = field.SelectNodes("ResCredit");
     const CLogRepeatLimit repeats;
     _restored_credits.assign(kLastTool + 1, 0);
+    _pending_charges.assign(kLastTool + 1, -1);
     bool ok = true;
     for (int i = 0; i < credits.GetLength(); ++i) {
         const CXMLNode credit = credits.GetItem(i);
@@ -259,7 +269,7 @@ bool CGameField::RestoreToolCredits(const CXMLNode& field) {
         if (!scene || !scene->GetToolProgressMax(type, full)) continue;
         int amount = 0;
         HoldSavedInt(credit, owner, "amount", 0, std::max(full, 0), amount);
-        scene->SetToolProgress(type, amount);
+        _pending_charges[static_cast<size_t>(type)] = amount;
     }
     return ok;
 }

@@ -1,6 +1,7 @@
 // The level's start: loading the level file, the set-up that runs at every
-// level start and after a lost life, the simulated first rows that choose the
-// types of their balls, and the field's drawing.
+// level start, after a lost life and for a refused stored game, the
+// simulated first rows that choose the types of their balls, and the field's
+// drawing.
 #include <algorithm>
 #include <exception>
 
@@ -48,8 +49,11 @@ bool CGameField::LoadLevel(const std::string& path, const std::function<void(con
             return false;
         }
         if (_play_textures.empty()) _play_textures = HoldFieldTextures();
-        const IGameSceneLink* scene = GetGameSceneLink();
-        show_begin_episode = scene && scene->GetLevelNumber() == 0 ? 1 : 0;
+        show_begin_episode = BeginEpisodeAtStart();
+        // A stored game refused later starts the level from here again.
+        _setup_random = GetRulesRandomState();
+        _before_read.reset();
+        _pending_charges.clear();
         SetupLevel();
         return true;
     } catch (const std::exception& e) {
@@ -129,6 +133,28 @@ void CGameField::SetupLevel() {
     _path->Reset();
     if (_carriers) _carriers->Reset();
     HideAvailableMove();
+}
+
+int CGameField::BeginEpisodeAtStart() {
+    const IGameSceneLink* scene = GetGameSceneLink();
+    return scene && scene->GetLevelNumber() == 0 ? 1 : 0;
+}
+
+void CGameField::StartLevelAfresh() {
+    // The generators go on from where the read found them, as if it had
+    // never run; with nothing read, from where they stand.
+    const RulesRandomState at_read = _before_read ? _before_read->random : GetRulesRandomState();
+    if (_before_read) CGlove::Instance().RestoreSnapshot(_before_read->glove);
+    _before_read.reset();
+    _pending_charges.clear();
+    // As the level's load left the field, then the same set-up from the
+    // same draws: the same balls, bonus timers and birds.
+    _paused_faded = false;
+    _row_delay_factor = 1.0f;
+    show_begin_episode = BeginEpisodeAtStart();
+    SetRulesRandomState(_setup_random);
+    SetupLevel();
+    SetRulesRandomState(at_read);
 }
 
 void CGameField::RestartLevel() {

@@ -436,6 +436,25 @@ void CGlove::SetFragmentCount(int count) {
     for (int i = 0; i < std::clamp(count, 0, cells); ++i) LandFragment(_active, false);
 }
 
+GloveSnapshot CGlove::TakeSnapshot() const {
+    GloveSnapshot snapshot;
+    snapshot.active = _active;
+    snapshot.fragments = GetPlacedCount(_active) + GetFlyingCount(_active);
+    snapshot.shown = _shown;
+    for (const Trophy& trophy : _trophies) snapshot.trophies.emplace_back(trophy.collected, trophy.visible);
+    return snapshot;
+}
+
+void CGlove::RestoreSnapshot(const GloveSnapshot& snapshot) {
+    if (IsValidBase(snapshot.active)) SetActiveArtefact(snapshot.active);
+    SetFragmentCount(snapshot.fragments);
+    SetArtefactShown(snapshot.shown);
+    for (size_t i = 0; i < _trophies.size() && i < snapshot.trophies.size(); ++i) {
+        _trophies[i].collected = snapshot.trophies[i].first;
+        _trophies[i].visible = snapshot.trophies[i].second;
+    }
+}
+
 bool CGlove::Deserialize(const CXMLNode& node) {
     constexpr const char* kOwner = "saved artefact";
     const CXMLNode artefact = node.SelectSingleNode("Artefact");

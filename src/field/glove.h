@@ -22,6 +22,7 @@
 #include "field/artefact_emitters.h"
 #include "field/artefact_record.h"
 #include "field/fader.h"
+#include "field/glove_snapshot.h"
 #include "field/trophy.h"
 #include "graphics/renderer_keeper.h"
 #include "gui/dialog_slider2.h"
@@ -98,6 +99,10 @@ public:
     // The active artefact holds `count` placed fragments (held to its cells),
     // landed without effects, as a restored game places them.
     void SetFragmentCount(int count);
+    // The glove as a stored game's read finds it (glove_snapshot.h), and the
+    // glove put back to it when that stored game is refused.
+    GloveSnapshot TakeSnapshot() const;
+    void RestoreSnapshot(const GloveSnapshot& snapshot);
 
     // A new game: every artefact empty, nothing flying or running.
     void ResetArtefacts();

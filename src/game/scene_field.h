@@ -23,7 +23,10 @@ public:
     // Reads the level file; its "//Level/Background" node goes to `load_background`.
     virtual bool LoadLevel(const std::string& path, const std::function<void(const CXMLNode&)>& load_background) = 0;
     virtual void ClearLevel() = 0;
+    // After a lost life.
     virtual void RestartLevel() = 0;
+    // A stored game refused once read: the level as a new start of it has it.
+    virtual void StartLevelAfresh() = 0;
     virtual void Update() = 0;
     virtual void Render() = 0;
     virtual void OnBallMove() = 0;

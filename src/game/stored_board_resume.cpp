@@ -30,7 +30,10 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
         // another level of the episode, which the board does not fit.
         CLogger::Instance().Log(2, "Error: the saved board could not be restored at the saved game's episode %d, "
                                 "level %d; the level starts afresh.", context.episode, context.level);
-        field.RestartLevel();
+        // As a new start of the level: nothing of the refused game stays, the
+        // credits it gave included, by which the fresh level would be judged.
+        field.StartLevelAfresh();
+        context.tool_credits_read.clear();
         // Its artefact holds the fragments of the episode's levels before it.
         field.SetArtefactFragments(context.level);
     }

@@ -10,6 +10,7 @@ struct ReachableContext;
 // Restores the board of the stored game (its "Suspended" root) into `field`
 // at the context's episode and level, once the board is known to build the
 // episode's artefact; judges it; and on a refusal logs the one line of the
-// level starting afresh and restarts the level. `state` keeps a won level's
-// figures only where they count. True when the board is kept.
+// level starting afresh and starts it as a new start of it would, the
+// context judging it as a level in play. `state` keeps a won level's figures
+// only where they count. True when the board is kept.
 bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context);

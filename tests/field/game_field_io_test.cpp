@@ -671,7 +671,8 @@ TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
     const Check locked_15 = [](CGameField& field) { return field.GetBallsField()->IsCellLocked(kLockedCell); };
     // A board refused whole is set up afresh by the resume: nothing of it counts.
     const Check refused = [](CGameField&) { return true; };
-    const Check first_hammer_charge = [this](CGameField&) { return scene_->progress[1] == 40; };
+    // The charges of a refused game never reach the scene's bars.
+    const Check no_charge = [this](CGameField&) { return scene_->progress[1] == 0 && scene_->progress[3] == 0; };
     const Check resting = [&](CGameField& field) {
         return field.GetBallsField()->GetBallAt(5)->GetSpeed() == 0.0f && bonus_at_5(field) && locked_15(field) &&
                field.GetBirds().GetBirds().size() == 1u;
@@ -705,7 +706,7 @@ TEST_F(GameFieldIoTest, ABoardTheLevelCannotHoldIsRefusedWithALineNamingIt) {
          "refused.", refused},
         {"the egg's credit as a second hammer's", WithAttribute(saved, "<ResCredit type=\"3\"", "type", "1"), false,
          "type", "Error: the saved field's type 1 is given 2 times in ResCredit; the board is refused.",
-         first_hammer_charge},
+         no_charge},
         {"a fragment's kind at stage 0", WithAttribute(saved, "<Ball cell_index=\"5\"", "graph_type", "21"), false,
          "graph_type",
          "Error: the saved ball at cell_index 5's graph_type 21 is a fragment the level has not brought in at stage "

@@ -51,6 +51,7 @@ public:
     }
     void ClearLevel() override { calls.push_back("ClearLevel"); }
     void RestartLevel() override { calls.push_back("RestartLevel"); }
+    void StartLevelAfresh() override { calls.push_back("StartLevelAfresh"); }
     void Update() override { calls.push_back("Update"); }
     void Render() override {}
     void OnBallMove() override { ++ball_moves; }

@@ -792,7 +792,8 @@ TEST_F(SuspendedGameTest, AResumeWhoseBoardFailsStartsTheLevelAfreshWithTheSaved
     field->deserialize_ok = false;
     Start(GameStartRequest::kNoEpisode, 0, 1);
     EXPECT_EQ(field->Count("Deserialize"), 1);
-    EXPECT_EQ(field->Count("RestartLevel"), 1);
+    EXPECT_EQ(field->Count("StartLevelAfresh"), 1);
+    EXPECT_EQ(field->Count("RestartLevel"), 0);
     EXPECT_EQ(field->loaded.back(), "Levels\\Episode_0\\Level_1.xml");
     EXPECT_EQ(game->GetScore(), 4321);
     EXPECT_EQ(game->GetLives(), 2);
@@ -925,7 +926,8 @@ TEST_F(SuspendedGameTest, AStoredGameWhoseArtefactIsAnotherEpisodesKeepsNoBoardA
         Start(GameStartRequest::kNoEpisode, 0, 1);
         // A damaged artefact is the field's to report; another episode's is refused here.
         EXPECT_EQ(field->Count("Deserialize"), c.restored ? 1 : 0);
-        EXPECT_EQ(field->Count("RestartLevel"), c.restored ? 0 : 1);
+        EXPECT_EQ(field->Count("StartLevelAfresh"), c.restored ? 0 : 1);
+        EXPECT_EQ(field->Count("RestartLevel"), 0);
         const std::string log = NewLog().substr(log_before);
         EXPECT_EQ(log.find("but its active_artefact is " + std::string(c.artefact)) != std::string::npos, !c.restored)
             << log;
