@@ -105,7 +105,8 @@ const std::vector<Target>& Targets() {
         for (const char* cell : {"17", "57", "65"}) {
             const std::string ball = std::string("BallsField/Ball[@cell_index='") + cell + "']";
             for (const char* a : {"cell_index", "graph_type", "lock_solidity"}) t.push_back({ball, "cell_index", a, true});
-            t.push_back({ball, "cell_index", "state", false});
+            // A ball on its way comes back resting, as the game resumes it.
+            t.push_back({ball, "cell_index", "state", false, std::nullopt, false});
             t.push_back({ball, "cell_index", "existence_time", false, std::nullopt, false});
         }
         t.push_back({"BallsField/Ball[@cell_index='65']", "cell_index", "prev_graph_type", true, "0"});
@@ -269,9 +270,6 @@ protected:
         g_Game.Reset();
         ShutdownFieldGlobals();
         EXPECT_TRUE(InitFieldGlobals());
-        // A new run of the program: its trophy room starts empty (the menu
-        // places the trophies as it loads the episodes).
-        CGlove::Instance().ResetTrophyRoom();
         EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
@@ -319,8 +317,11 @@ protected:
     // The oracle's bench: the real application, frame by frame.
     stored_oracle::Bench Bench() {
         return {field(), *GetGameSceneLink(),
-                // A frame period of game time, as the main loop gives each frame.
+                // A frame period of game time, as the main loop gives each
+                // frame; the player closes the episode's start dialog.
                 [this] {
+                    if (game().PanelManager().IsReady(&game().StartEpisodeDialog()))
+                        ClickControl(game().StartEpisodeDialog(), "ID_OK");
                     GameClock().Advance(g_FramePeriod);
                     Step();
                 },
