@@ -1,11 +1,15 @@
 // A real stored game (episode 3, level 5, left through the pause menu) with
-// one whole-number attribute damaged at a time, resumed as Play, Continue
-// resumes it and played on to the level's win with the debug key. Whatever
-// the damage, the resume keeps the board or refuses it with a line that names
-// the attribute, no value changes without such a line, and the won level's
-// figures stay sound (under the sanitizers: nothing overflows). The game it
-// resumed, and the same game after a stretch of play, is a state the game can
-// reach: the predicate of the reachable state finds nothing in it.
+// one whole-number attribute damaged at a time, resumed through the menu as
+// Play, Continue resumes it, and judged by the oracle of what a player lives
+// through. Whatever the damage, the resume offer names the stored level; the
+// resume keeps the board or refuses it with a line that names the attribute,
+// and no value changes without such a line; left alone for 600 frames the
+// game loses no life and wins nothing the stored game as it stands does not;
+// the player's swaps act; no best time, best score or trophy is written
+// without a win; and the level is still won by the field's own hits, with
+// sound figures (under the sanitizers: nothing overflows). The game it
+// resumed, and the same game played on, is a state the game can reach: the
+// predicate of the reachable state finds nothing in it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -17,24 +21,33 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base_app.h"
 #include "engine/data_test_support.h"
+#include "engine/game_clock.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
 #include "field/field_globals.h"
 #include "field/glove.h"
 #include "field/reachable_state.h"
+#include "frontend/game_menu.h"
 #include "game_run_support.h"
 #include "levels/log_complaints.h"
+#include "profiles/user_profiles.h"
+#include "stored/player_oracle.h"
 
 namespace {
 
 const char* const kFixture = "/tests/fuzz/corpus/saved_game/episode3_level5_left.xml";
 constexpr int kEpisode = 2;
 constexpr int kLevel = 4;
+// The shipped episodes, whose availability the records hold.
+constexpr int32_t kEpisodes = 5;
+constexpr int32_t kLevelsPerEpisode = 10;
 
-// The values every attribute is given in turn.
-const std::vector<std::string> kDamage = {"-1", "0", "2147483647", "2147483648", "99999999999", "abc", ""};
+// The values every attribute is given in turn: the edges of a whole number,
+// and small values the game writes for its flags and stages elsewhere.
+const std::vector<std::string> kDamage = {"-1", "0", "1", "2", "2147483647", "2147483648", "99999999999", "abc", ""};
 
 // One attribute of one element of the stored game. `key` names the attribute
 // that tells the element apart among its siblings (empty for single ones);
@@ -75,8 +88,11 @@ const std::vector<Target>& Targets() {
             t.push_back({"GameState", "", a, true});
         for (const char* a : {"score", "lives"}) t.push_back({"GameState", "", a, false});
         for (const char* a : {"level_is_starting", "level_timer", "level_score", "num_fragments_at_the_level",
-                              "num_fragments_fallen", "kill_vovaro_cell", "stage", "show_begin_episode", "swap_back"})
+                              "num_fragments_fallen", "stage", "show_begin_episode", "swap_back"})
             t.push_back({"GameField", "", a, false});
+        // The plates killed tell which puzzle cells the board must still hold:
+        // a count past the board's own refuses it.
+        t.push_back({"GameField", "", "kill_vovaro_cell", true});
         for (const char* a : {"swap_from", "swap_to"}) t.push_back({"GameField", "", a, true});
         for (const char* type : {"1", "2", "3"}) {
             const std::string credit = std::string("GameField/ResCredit[@type='") + type + "']";
@@ -89,7 +105,8 @@ const std::vector<Target>& Targets() {
         for (const char* cell : {"17", "57", "65"}) {
             const std::string ball = std::string("BallsField/Ball[@cell_index='") + cell + "']";
             for (const char* a : {"cell_index", "graph_type", "lock_solidity"}) t.push_back({ball, "cell_index", a, true});
-            t.push_back({ball, "cell_index", "state", false});
+            // A ball on its way comes back resting, as the game resumes it.
+            t.push_back({ball, "cell_index", "state", false, std::nullopt, false});
             t.push_back({ball, "cell_index", "existence_time", false, std::nullopt, false});
         }
         t.push_back({"BallsField/Ball[@cell_index='65']", "cell_index", "prev_graph_type", true, "0"});
@@ -221,9 +238,114 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
     return node.GetAttribute(target.attribute, "");
 }
 
+// What the player's records hold: every level's best time (-1: none), the
+// best score, the game won and the episodes open.
+struct Records {
+    std::vector<int32_t> times;
+    int32_t top_score = 0;
+    bool game_won = false;
+    std::vector<int32_t> open;
+    bool operator==(const Records&) const = default;
+    int32_t TimeAt(std::pair<int, int> level) const {
+        return times[static_cast<size_t>(level.first * kLevelsPerEpisode + level.second)];
+    }
+    std::string Describe() const {
+        std::string out = "best score " + std::to_string(top_score) + ", game won " + std::to_string(game_won) +
+                          ", episodes open";
+        for (const int32_t e : open) out += " " + std::to_string(e);
+        out += ", best times";
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i] >= 0) out += " " + std::to_string(i) + ":" + std::to_string(times[i]);
+        return out;
+    }
+};
+
 class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::WithParamInterface<size_t> {
 protected:
-    void Resume(const std::string& text) { ResumeStoredGame(text, kEpisode, kLevel); }
+    // Play, Continue through the menu: `text` as the player's stored game,
+    // the resume offer read, then its Load. The offer's episode and level
+    // (-1 when no offer came).
+    std::pair<int, int> Continue(const std::string& text) {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        EXPECT_TRUE(InitFieldGlobals());
+        EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
+        StartApp();
+        CGameMenu* menu = app_->GetMenu();
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return {-1, -1};
+        }
+        menu->GetMainPanel().OnClick(menu->GetMainPanel().FindControl("ID_ARCADE"));
+        menu->Update();
+        if (menu->GetState() != CGameMenu::MenuState::Resume) return {-1, -1};
+        const std::pair<int, int> offered {menu->GetResumePanel().GetEpisode(), menu->GetResumePanel().GetLevel()};
+        menu->GetResumePanel().OnClick(menu->GetResumePanel().FindControl("ID_LOAD"));
+        StepUntil([&] { return g_Game.Get() && game().IsActive(); }, 600);
+        return offered;
+    }
+
+    Records ReadRecords() {
+        Records r;
+        for (int32_t e = 0; e < kEpisodes; ++e)
+            for (int32_t l = 0; l < kLevelsPerEpisode; ++l) {
+                int32_t time = -1;
+                if (!g_profiles.GetPlayerLevelTime(player_, e, l, time)) time = -1;
+                r.times.push_back(time);
+            }
+        std::vector<ScoreRecord> top;
+        g_profiles.GetTopScores(top, 1);
+        if (!top.empty()) r.top_score = top[0].score;
+        r.game_won = g_profiles.IsGameWon(player_);
+        for (int32_t e = 0; e < kEpisodes; ++e) {
+            int32_t value = 0;
+            g_profiles.GetEpisodeAvailability(player_, e, value);
+            r.open.push_back(value);
+        }
+        return r;
+    }
+
+    void ClickCell(int cell) {
+        float x = 0, y = 0;
+        g_LevelCFG->CellCenterToScr(cell, x, y);
+        ClickAt(x, y);
+    }
+
+    // The oracle's bench: the real application, frame by frame.
+    stored_oracle::Bench Bench() {
+        return {field(), *GetGameSceneLink(),
+                // A frame period of game time, as the main loop gives each
+                // frame; the player closes the episode's start dialog.
+                [this] {
+                    if (game().PanelManager().IsReady(&game().StartEpisodeDialog()))
+                        ClickControl(game().StartEpisodeDialog(), "ID_OK");
+                    GameClock().Advance(g_FramePeriod);
+                    Step();
+                },
+                [this](int from, int to) {
+                    ClickCell(from);
+                    ClickCell(to);
+                },
+                // The scene's dying dialog goes by itself and the level starts again.
+                [this] { StepUntil([&] { return game().GetState() != gsLifeLost; }, 60 * 10); },
+                {}};
+    }
+
+    // What the stored game as it stands brings when it is left alone (once a process).
+    const stored_oracle::Idle& AsStored(const std::string& base) {
+        static const stored_oracle::Idle idle = [&] {
+            Continue(base);
+            stored_oracle::Bench bench = Bench();
+            std::string fault;
+            const stored_oracle::Idle out = stored_oracle::LeaveAlone(bench, fault);
+            EXPECT_TRUE(fault.empty()) << fault;
+            return out;
+        }();
+        return idle;
+    }
 
     // The game as it stands is one the game can reach.
     void ExpectReachable(const char* when) {
@@ -237,22 +359,32 @@ protected:
                              << breach->value << " breaks the rule: " << breach->rule;
     }
 
-    // One damaged stored game, from the resume to the won level's figures.
+    // One damaged stored game, from the menu's resume offer to the won level's figures.
     void Sweep(const std::string& base, const Target& target, const std::string& value) {
+        const stored_oracle::Idle& as_stored = AsStored(base);
         const std::string text = Damaged(base, target, value);
+        const Records before = ReadRecords();
         const size_t mark = data_test::ReadLog().size();
-        ASSERT_NO_FATAL_FAILURE(Resume(text));
+        const std::pair<int, int> offered = Continue(text);
+        ASSERT_FALSE(HasFatalFailure());
         const std::string log = data_test::ReadLog().substr(mark);
         const std::vector<std::string> complaints = log_test::Complaints(log);
         const bool named = Names(complaints, target.attribute, value, Owner(base, target));
         std::string said;
         for (const std::string& line : complaints) said += "\n  " + line;
-        const bool playing = game().IsActive() && game().GetEpisodeNumber() >= 0;
+        // The offer names the stored level, unless the damage is to its numbers.
+        if (target.element != "GameState" || (target.attribute != "episode" && target.attribute != "level")) {
+            EXPECT_EQ(offered, std::make_pair(kEpisode, kLevel)) << "the resume offer names another level";
+        }
+        const bool playing = g_Game.Get() && game().IsActive() && game().GetEpisodeNumber() >= 0;
         std::vector<uint8_t> stored;
         const bool has_stored = g_profiles.GetPlayerSuspendedGame(player_, stored) && !stored.empty();
         const std::string again(stored.begin(), stored.end());
 
-        // The board stays, or its loss names the attribute.
+        // The board stays, or its loss names the attribute; a game stored as
+        // a life was lost starts its level afresh by its own flag.
+        if (target.attribute == "level_is_starting" && value == "1")
+            return JudgePlay(as_stored, mark, before, complaints, said, target, value);
         const bool kept = has_stored && BoardKept(text, again);
         if (!target.places) {
             EXPECT_TRUE(kept) << "a figure cost the board" << said;
@@ -269,14 +401,38 @@ protected:
                                    << " without a line naming it" << said;
 
         if (!playing) return;
+        JudgePlay(as_stored, mark, before, complaints, said, target, value);
+    }
+
+    // What the player lives through once the damaged game is resumed, from
+    // its idle frames to the won level's figures.
+    void JudgePlay(const stored_oracle::Idle& as_stored, size_t mark, const Records& before,
+                   const std::vector<std::string>& complaints, const std::string& said, const Target& target,
+                   const std::string& value) {
+        if (!(g_Game.Get() && game().IsActive() && game().GetEpisodeNumber() >= 0)) return;
+        const std::string log = data_test::ReadLog().substr(mark);
+        const std::pair<int, int> here {game().GetEpisodeNumber(), game().GetLevelNumber()};
         ExpectReachable("resumed");
-        // Played on and won: the figures stay sound.
+        // What the player lives through: left alone, then a few swaps.
+        stored_oracle::Resume resume;
+        resume.kept = log.find("the level starts afresh") == std::string::npos;
+        resume.at_figures = game().GetState() == gsNextLevel;
+        resume.lines = complaints;
+        resume.changes.push_back({target.element, target.attribute, "", value});
+        stored_oracle::Bench bench = Bench();
+        const std::string fault = stored_oracle::Judge(bench, resume, &as_stored, false);
+        EXPECT_TRUE(fault.empty()) << fault << said;
+        if (!fault.empty() || HasFatalFailure()) return;
         if (game().GetState() == gsNextLevel) return;
-        for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(Step());
         ExpectReachable("played on");
+        // Nothing the player keeps is written without a win.
+        EXPECT_EQ(ReadRecords(), before) << "written without a win: " << ReadRecords().Describe() << "; before: "
+                                         << before.Describe();
+        // Won by the field's own hits: the figures stay sound.
         const int32_t score = game().GetScore();
-        Press(plat::VK_F1 + 8);
-        if (game().GetState() != gsNextLevel) return;  // a life lost or the level ended on its own
+        const std::string won = stored_oracle::WinByHits(bench);
+        EXPECT_TRUE(won.empty()) << won << said;
+        if (game().GetState() != gsNextLevel) return;
         std::vector<uint8_t> figures;
         ASSERT_TRUE(game().SerializeState(figures));
         CXMLFile xml;
@@ -285,13 +441,15 @@ protected:
         EXPECT_GE(state.GetAttributeInt("time_bonus", 0), 0);
         EXPECT_GE(state.GetAttributeInt("level_score", 0), 0);
         EXPECT_GE(game().GetScore(), score) << "the win took points away";
-        int32_t best = 0;
-        if (g_profiles.GetLevelTime(static_cast<int32_t>(player_), game().GetEpisodeNumber(),
-                                    game().GetLevelNumber(), best)) {
-            EXPECT_GE(best, 0) << "a best time below 0 was stored";
-        }
+        // The win writes the level's time and the game's own score, and no trophy.
+        const Records after = ReadRecords();
+        EXPECT_GT(after.TimeAt(here), 0) << "no time stored for the won level: " << after.Describe();
+        Records others = after;
+        others.times[static_cast<size_t>(here.first * kLevelsPerEpisode + here.second)] = before.TimeAt(here);
+        others.top_score = before.top_score;
+        EXPECT_EQ(others, before) << "written beyond the won level: " << after.Describe();
+        EXPECT_LE(after.top_score, std::max(before.top_score, game().GetScore())) << after.Describe();
     }
-
 };
 
 TEST_P(SavedGameSweepTest, ADamagedAttributeKeepsTheBoardOrSaysWhy) {
@@ -318,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAttribute, SavedGameSweepTest, ::testing::Range<si
 TEST_F(SavedGameSweepTest, TheSoundStoredGameResumesWholeAndQuiet) {
     const std::string base = BaseText();
     const size_t mark = data_test::ReadLog().size();
-    ASSERT_NO_FATAL_FAILURE(Resume(base));
+    ASSERT_NO_FATAL_FAILURE(ResumeStoredGame(base, kEpisode, kLevel));
     const std::string log = data_test::ReadLog().substr(mark);
     for (const std::string& line : log_test::Complaints(log))
         EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended", std::regex::icase))) << line;

@@ -57,7 +57,8 @@ CHeadlessPlayer::Result CHeadlessPlayer::Play(const std::string& level_path, con
         if (_field.NeedShowBeginEpisode()) _field.SetShowBeginEpisode(false);
         if (wait > 0) --wait;
         MoveRecord move;
-        if (wait == 0 && ReadyForMove() && ChooseMove(move, options)) {
+        const bool idle = options.idle_from >= 0 && result.ticks >= options.idle_from;
+        if (wait == 0 && !idle && ReadyForMove() && ChooseMove(move, options)) {
             Click(move.from);
             Click(move.to);
             ++result.moves;
@@ -246,6 +247,11 @@ int CHeadlessPlayer::TilesHit(const MoveRecord& move) const {
                 }
         }
     return hit;
+}
+
+void CHeadlessPlayer::Swap(int from, int to) {
+    Click(from);
+    Click(to);
 }
 
 void CHeadlessPlayer::Click(int cell) {

@@ -33,6 +33,9 @@ public:
         int careless_percent = 25;
         // The play is given up after this many ticks.
         int max_ticks = 60 * 60 * 20;
+        // From this tick on the player makes no move, as one who leaves the
+        // game alone (-1: never).
+        int idle_from = -1;
         // Called after every tick with the tick's number (from 0), the field
         // as that tick left it; a watcher of the play, which it must not change.
         std::function<void(int tick)> on_tick;
@@ -80,6 +83,8 @@ public:
     // One tick of the game: the field and the artefact are updated, and
     // their frame is "drawn" headless, which steps the animations.
     void Tick();
+    // The player's two clicks of a swap, through the engine's mouse.
+    void Swap(int from, int to);
 
 private:
     // A swap on its way: its two cells and the ball that left `from`.

@@ -5,7 +5,10 @@
 // swaps whose balls' kinds made a line and those the field took back: such a
 // line must hold a ball that is not resting. Every run is watched by the
 // predicate of the reachable state: the live field every few ticks, and the
-// game stored at moments of the play and resumed.
+// game stored at moments of the play and resumed. One more run a level, of a
+// player who leaves the game alone after half a minute, brings the moments
+// that winning runs rarely reach: a bird trapped over a full column and a
+// lost life; the stored games are counted by their moment.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +29,9 @@ constexpr uint32_t kSeeds[] = {11, 23, 37, 41};
 constexpr int kRuns = static_cast<int>(std::size(kSeeds));
 // Ticks of play between two stored games of a watched run (a minute of game time).
 constexpr int kStoreEvery = 60 * 60;
+// The watched run left alone: from this tick on no move, for at most this long.
+constexpr int kIdleFrom = 30 * 60;
+constexpr int kIdleTicks = 5 * 60 * 60;
 
 struct LevelRecord {
     int episode = 0, level = 0;
@@ -75,6 +81,15 @@ LevelRecord PlayLevel(CHeadlessPlayer& player, CReachablePlayWatch& watch, int e
         record.line_swaps += result.line_swaps;
         record.refused.insert(record.refused.end(), result.refused.begin(), result.refused.end());
     }
+    // Watched only: the level's figures above are the playing runs'.
+    CHeadlessPlayer::Options idle;
+    idle.seed = kSeeds[0] + 1000;
+    idle.idle_from = kIdleFrom;
+    idle.max_ticks = kIdleFrom + kIdleTicks;
+    idle.on_tick = [&watch](int tick) { watch.OnTick(tick); };
+    watch.Begin(idle.seed, kStoreEvery);
+    const CHeadlessPlayer::Result result = player.Play(path, idle);
+    watch.End(player, result.won, result.lost);
     return record;
 }
 
@@ -142,7 +157,10 @@ TEST_F(LevelPlaythroughTest, EveryLevelIsWonInAtLeastHalfOfItsRuns) {
     // No state of real play, live or stored and resumed, breaks the predicate.
     std::printf("%d states of play judged, %d stored games resumed, in %.1f s\n", watch.Judged(), watch.Resumed(),
                 watch.Seconds());
+    for (const auto& [what, count] : watch.StoredBy()) std::printf("  %d stored at \"%s\"\n", count, what.c_str());
     for (const std::string& finding : watch.Findings()) ADD_FAILURE() << finding;
+    for (const char* moment : {"trap", "life lost", "at an episode's last level", "at the game's last level"})
+        EXPECT_GT(watch.StoredBy().count(moment), 0u) << "no game stored at \"" << moment << "\"";
     EXPECT_GT(watch.Resumed(), 0) << "the stored games are resumed";
     // Within each episode the first level is won at least as often as the
     // last, and in fewer moves.

@@ -5,6 +5,8 @@
 
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "engine/xml_node_list.h"
+#include "field/birds.h"
 #include "field/fake_game_scene_link.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
@@ -13,12 +15,26 @@
 #include "game/live_scene_field.h"
 #include "game/won_level_figures.h"
 #include "headless_player.h"
+#include "stored/player_oracle.h"
 #include "stored_play.h"
 
 namespace {
 
+constexpr int kStateDefault = 1;
 constexpr int kStateNextLevel = 2;
 constexpr int kStateLifeLost = 5;
+
+// The episode list's last episode, and the last level of an episode (0-based).
+int LastEpisode() {
+    static const int last = CXMLFile("Levels\\Episodes.xml").SelectNodes("//Episodes/Episode").GetLength() - 1;
+    return last;
+}
+int LastLevel(int episode) {
+    const CXMLFile list("Levels\\Episodes.xml");
+    const CXMLNodeList nodes = list.SelectNodes("//Episodes/Episode");
+    return episode >= 0 && episode < nodes.GetLength() ? nodes.GetItem(episode).GetAttributeInt("level_count", 0) - 1
+                                                       : -1;
+}
 // Adds the wall time of its own life to `seconds`.
 class Stopwatch {
 public:
@@ -50,6 +66,7 @@ void CReachablePlayWatch::Begin(uint32_t seed, int store_every) {
     _seed = seed;
     _store_every = store_every;
     _last_stage = 0;
+    _trapped = false;
     _last_tick = 0;
     _time_bonus = -1;
     _level_score = -1;
@@ -63,7 +80,9 @@ void CReachablePlayWatch::OnTick(int tick) {
     std::string moment;
     if (tick == 0) moment = "start";
     else if (stage != _last_stage) moment = "stage " + std::to_string(stage);
+    else if (!_trapped && _field.GetBirds().HasBirdInState(CBirds::kColumnFull)) moment = "trap";
     else if (_store_every > 0 && tick % _store_every == 0) moment = "play";
+    if (moment == "trap") _trapped = true;
     _last_stage = stage;
     if (moment.empty() && tick % kJudgeEvery != 0) return;
     Judge(tick, false);
@@ -94,7 +113,7 @@ void CReachablePlayWatch::End(CHeadlessPlayer& player, bool won, bool lost) {
     } else if (lost && _scene.state == kStateLifeLost) {
         Store(tick, "life lost");
     }
-    for (const Moment& moment : _moments) Resume(moment);
+    for (const Moment& moment : _moments) Resume(moment, player);
 }
 
 void CReachablePlayWatch::Judge(int tick, bool figures) {
@@ -115,10 +134,15 @@ void CReachablePlayWatch::Store(int tick, const std::string& what) {
         Find(tick, "the game at \"" + what + "\" could not be stored");
         return;
     }
+    ++_stored_by[what.rfind("stage", 0) == 0 ? "stage" : what];
+    if (_scene.level == LastLevel(_scene.episode)) {
+        ++_stored_by["at an episode's last level"];
+        if (_scene.episode == LastEpisode()) ++_stored_by["at the game's last level"];
+    }
     _moments.push_back({tick, what, std::move(text)});
 }
 
-void CReachablePlayWatch::Resume(const Moment& moment) {
+void CReachablePlayWatch::Resume(const Moment& moment, CHeadlessPlayer& player) {
     ++_resumed;
     const stored_play::Resumed resumed = stored_play::ResumeGame(_scene_field, _scene, moment.text);
     const std::string at = "stored at \"" + moment.what + "\": ";
@@ -126,10 +150,39 @@ void CReachablePlayWatch::Resume(const Moment& moment) {
     if (!resumed.board_kept) Find(moment.tick, at + "the board was not kept");
     if (resumed.breach) Find(moment.tick, at + "resumed: " + Describe(*resumed.breach));
     if (!resumed.board_kept) return;
+    // Stored as a life was lost, the level starts afresh: there is no board to compare.
+    if (moment.what == "life lost") {
+        PlayOn(moment, player);
+        return;
+    }
     std::string again;
     stored_play::StoreGame(_field, _scene, {resumed.time_bonus, resumed.level_score}, again);
     const std::string difference = stored_play::BoardDifference(moment.text, again);
     if (!difference.empty()) Find(moment.tick, at + "stored again otherwise: " + difference);
+    if (moment.what == "trap") PlayOn(moment, player);
+}
+
+void CReachablePlayWatch::PlayOn(const Moment& moment, CHeadlessPlayer& player) {
+    // Its level starts afresh, or the full column costs a life: either way
+    // the game goes on and the player's swaps act.
+    stored_oracle::Bench bench {_field, _scene,
+                                [this, &player] {
+                                    stored_oracle::SceneFrame(_field, _scene);
+                                    player.Tick();
+                                },
+                                [&player](int from, int to) { player.Swap(from, to); },
+                                [this] {
+                                    _scene.state = kStateDefault;
+                                    _field.RestartLevel();
+                                },
+                                {}};
+    std::string fault;
+    const stored_oracle::Idle idle = stored_oracle::LeaveAlone(bench, fault);
+    if (fault.empty() && !idle.won) {
+        if (idle.lost) bench.restart();
+        fault = stored_oracle::PlayOn(bench);
+    }
+    if (!fault.empty()) Find(moment.tick, "stored at \"" + moment.what + "\": played on: " + fault);
 }
 
 void CReachablePlayWatch::Find(int tick, const std::string& what) {

@@ -2,11 +2,12 @@
 // Watches the headless player's runs with the predicate of the reachable
 // state: the live field is judged every few ticks, and at moments of the play
 // (the level's start, some ticks of play, the fragment entering and leaving,
-// a lost life, the won level's figures) the game is stored as the game scene
-// stores it. Once the run is over, each stored game is resumed as the game
+// a bird trapped over a full column, a lost life, the won level's figures)
+// the game is stored as the game scene stores it. Once the run is over, each stored game is resumed as the game
 // resumes it and must come back whole, in silence, and reachable. What breaks
 // is kept as a finding that names the level, the seed and the tick.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     // A stored game of the run: when, and the text the game would store.
     struct Moment {
         int tick = 0;
-        std::string what;  // "start", "play", "fragment", "won figures", ...
+        std::string what;  // "start", "play", "stage 1", "trap", "life lost", "won figures"
         std::string text;
     };
 
@@ -45,6 +46,9 @@ public:
     const std::vector<std::string>& Findings() const { return _findings; }
     int Judged() const { return _judged; }
     int Resumed() const { return _resumed; }
+    // The stored games by their moment ("trap", "life lost", ...), and those
+    // stored at an episode's last level and at the game's last level.
+    const std::map<std::string, int>& StoredBy() const { return _stored_by; }
     // The wall time the watch took, in seconds (what it adds to the runs).
     double Seconds() const { return _seconds; }
 
@@ -53,8 +57,12 @@ private:
     void Judge(int tick, bool figures);
     void Store(int tick, const std::string& what);
     // The stored game resumed through the game's sequence, judged, and its
-    // board compared with the one stored.
-    void Resume(const Moment& moment);
+    // board compared with the one stored; one that starts its level afresh
+    // (stored as a life was lost), or stands over a full column, is played on
+    // by `player`, whose swaps must act.
+    void Resume(const Moment& moment, CHeadlessPlayer& player);
+    // The resumed game left alone, then played on: its swaps must act.
+    void PlayOn(const Moment& moment, CHeadlessPlayer& player);
     void Find(int tick, const std::string& what);
 
     CLiveSceneField& _scene_field;
@@ -63,6 +71,7 @@ private:
     uint32_t _seed = 0;
     int _store_every = 0;
     int _last_stage = 0;
+    bool _trapped = false;
     int _last_tick = 0;
     // The won level's figures once paid (-1 before), as the scene stores them.
     int32_t _time_bonus = -1;
@@ -71,6 +80,7 @@ private:
     std::vector<std::string> _findings;
     int _judged = 0;
     int _resumed = 0;
+    std::map<std::string, int> _stored_by;
     double _seconds = 0;
     std::vector<CTextureHold> _bird_textures;
 };

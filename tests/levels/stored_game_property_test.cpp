@@ -1,203 +1,103 @@
 // Games stored at seeded moments of the headless player's real play, on
-// levels of every episode, each changed in one value or two to other values
-// the file's readers accept, and resumed as Play, Continue resumes them.
-// Whatever the change, the board is refused with a line that names a changed
-// attribute, or it is kept as a state the game can reach (the predicate finds
-// nothing) and the level is still won by the field's own hits: the plates
-// cleared, the fragment brought down, the won level's figures reached. The
-// run is seeded and repeats; a failure prints the stored moment and the change.
+// levels of every episode (an episode's last level and the game's last among
+// them): moments of play, the fragment entering, a bird's trap and just after
+// a lost life. Each is changed in one value or two by the one generator of
+// changed stored games, which draws from every attribute these stored games
+// hold, and resumed as Play, Continue resumes them. The oracle of what a
+// player lives through judges each: refused with a line naming a changed
+// attribute, or kept as a state the game can reach; then no life lost and no
+// level won while the game is left alone (unless the game as stored does the
+// same), no frozen level, and the level still won by the field's own hits.
+// The run is seeded and repeats; a failure prints the stored moment and the
+// change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <algorithm>
-#include <functional>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
-#include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "engine/xml_file.h"
-#include "engine/xml_node.h"
-#include "engine/xml_node_list.h"
-#include "field/ball_state.h"
-#include "field/balls_field.h"
+#include "field/birds.h"
 #include "field/fake_game_scene_link.h"
 #include "field/game_field.h"
-#include "field/level_cfg.h"
 #include "field/reachable_state.h"
-#include "field/tiles_field.h"
 #include "game/live_scene_field.h"
 #include "headless_player.h"
 #include "levels_test_support.h"
+#include "stored/player_oracle.h"
+#include "stored/stored_game_changes.h"
 #include "stored_play.h"
 
 namespace {
 
-constexpr int kStateNextLevel = 2;
-constexpr int kStateLifeLost = 5;
-
-// The levels the stored games come from: two of every episode, an early and a late one.
+// The levels the stored games come from: an early and a late one of every
+// episode, the first episode's last level and the game's last level.
 struct Source {
     int episode, level;
     uint32_t seed;
 };
-constexpr Source kSources[] = {{0, 1, 101}, {0, 8, 102}, {1, 3, 103}, {1, 9, 104}, {2, 4, 105},
+constexpr Source kSources[] = {{0, 1, 101}, {0, 9, 102}, {1, 3, 103}, {1, 9, 104}, {2, 4, 105},
                                {3, 2, 106}, {3, 7, 107}, {4, 5, 108}, {4, 9, 109}};
-// Moments of play stored per level (besides the fragment's entering), and
-// changes tried on each stored game.
-constexpr int kMoments = 3;
-constexpr int kChangesPerGame = 6;
-// The stored moments fall within the first minute of play.
+// Moments of play stored per level (besides the fragment's entering, a
+// bird's trap and a lost life), and changes tried on each stored game.
+constexpr int kMoments = 2;
+constexpr int kChangesPerGame = 8;
+// The stored moments fall within the first minute of play; a player who
+// then leaves the game alone loses a life within some minutes.
 constexpr int kLatestMoment = 60 * 60;
+constexpr int kIdleRunTicks = 60 * 60 * 5;
 
-using Random = std::mt19937;
-
-int Draw(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-
-// One attribute changed: where, and from what to what.
-struct Change {
-    std::string element, attribute, before, after;
-    std::string Describe() const { return element + " " + attribute + "=\"" + before + "\" -> \"" + after + "\""; }
+// A stored game of real play: when, and the text.
+struct Moment {
+    std::string what;
+    std::string text;
 };
-
-// What a kind of change picks and sets: the elements it may touch (below
-// "Suspended"), the attribute, and a new value drawn within what the reader
-// takes, given the element's own value and the stored game.
-struct Kind {
-    const char* elements;
-    const char* attribute;
-    std::function<std::string(Random&, const CXMLNode& element, const CXMLNode& root)> value;
-};
-
-std::function<std::string(Random&, const CXMLNode&, const CXMLNode&)> Between(int low, int high) {
-    return [=](Random& random, const CXMLNode&, const CXMLNode&) { return std::to_string(Draw(random, low, high)); };
-}
-
-// A value of the same attribute on another element of its kind (a ball's
-// kind, a bird's state), or one from the range.
-std::function<std::string(Random&, const CXMLNode&, const CXMLNode&)> LikeAnother(const char* elements,
-                                                                                const char* attribute, int low,
-                                                                                int high) {
-    return [=](Random& random, const CXMLNode&, const CXMLNode& root) {
-        const CXMLNodeList others = root.SelectNodes(elements);
-        if (others.GetLength() > 0 && Draw(random, 0, 2) > 0)
-            return others.GetItem(Draw(random, 0, others.GetLength() - 1)).GetAttribute(attribute, "0");
-        return std::to_string(Draw(random, low, high));
-    };
-}
-
-std::string AnyCell(Random& random, const CXMLNode&, const CXMLNode&) {
-    return std::to_string(Draw(random, 0, g_LevelCFG->GetCellCount() - 1));
-}
-
-// A puzzle cell's layers with one layer's kind changed, one layer added or one taken.
-std::string OtherLayers(Random& random, const CXMLNode& cell, const CXMLNode&) {
-    std::vector<int> layers;
-    const std::string text = cell.GetAttribute("graph_types", "");
-    static const std::regex number("-?\\d+");
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
-        layers.push_back(std::stoi(it->str()));
-    const int kind = Draw(random, 1, 4);
-    switch (layers.empty() ? 1 : Draw(random, 0, 2)) {
-        case 0: layers[static_cast<size_t>(Draw(random, 0, static_cast<int>(layers.size()) - 1))] = kind; break;
-        case 1: layers.insert(layers.begin(), kind); break;
-        default: layers.erase(layers.begin()); break;
-    }
-    std::string out;
-    for (size_t i = 0; i < layers.size(); ++i) out += (i ? ", " : "") + std::to_string(layers[i]);
-    return out;
-}
-
-const std::vector<Kind>& Kinds() {
-    static const std::vector<Kind> kinds = {
-        {"GameState", "score", Between(0, 200000)},
-        {"GameState", "lives", Between(1, 9)},
-        {"GameState", "level_won", Between(0, 1)},
-        {"GameState", "time_bonus", Between(0, 100000)},
-        {"GameState", "level_score", Between(0, 5000)},
-        {"GameField", "level_is_starting", Between(0, 1)},
-        {"GameField", "level_timer", Between(0, 600000)},
-        {"GameField", "level_score", Between(0, 5000)},
-        {"GameField", "num_fragments_at_the_level", Between(1, 1)},
-        {"GameField", "num_fragments_fallen", Between(0, 1)},
-        {"GameField", "kill_vovaro_cell", Between(0, 60)},
-        {"GameField", "stage", Between(0, 3)},
-        {"GameField", "show_begin_episode", Between(0, 1)},
-        {"GameField/ResCredit", "type", Between(1, 3)},
-        {"GameField/ResCredit", "amount", Between(0, 100)},
-        {"VovaroCells/Cell", "graph_types", OtherLayers},
-        {"BallsField/Ball", "cell_index", AnyCell},
-        {"BallsField/Ball", "graph_type", LikeAnother("BallsField/Ball", "graph_type", 0, 20)},
-        {"BallsField/Ball", "lock_solidity", Between(0, 4)},
-        {"BallsField/Ball", "state", Between(bsDEFAULT, bsSWAP)},
-        {"Birds/Bird", "cell_index", AnyCell},
-        {"Birds/Bird", "state", LikeAnother("Birds/Bird", "state", 0, 20)},
-        {"Artefact", "fragment", Between(0, 10)},
-        {"Artefact", "show", Between(0, 1)},
-    };
-    return kinds;
-}
-
-// One change of a drawn kind on a drawn element of the stored game; none
-// when the game holds no such element, or the value drawn is the one there.
-std::optional<Change> ChangeOne(Random& random, CXMLFile& xml) {
-    const Kind& kind = Kinds()[static_cast<size_t>(Draw(random, 0, static_cast<int>(Kinds().size()) - 1))];
-    const CXMLNode root = xml.SelectSingleNode("//Suspended");
-    const CXMLNodeList elements = root.SelectNodes(kind.elements);
-    if (elements.GetLength() == 0) return std::nullopt;
-    const int index = Draw(random, 0, elements.GetLength() - 1);
-    CXMLNode element = elements.GetItem(index);
-    Change change {std::string(kind.elements) + "[" + std::to_string(index) + "]", kind.attribute,
-                   element.GetAttribute(kind.attribute, "(none)"), kind.value(random, element, root)};
-    if (change.after == change.before) return std::nullopt;
-    element.SetAttribute(kind.attribute, change.after);
-    return change;
-}
-
-// The stored game with one value changed or two (drawn until they change something).
-std::vector<Change> Mutate(Random& random, const std::string& stored, std::string& text) {
-    CXMLFile xml;
-    xml.Parse(stored);
-    std::vector<Change> changes;
-    const size_t wanted = static_cast<size_t>(Draw(random, 1, 2));
-    for (int tries = 0; changes.size() < wanted && tries < 50; ++tries)
-        if (std::optional<Change> change = ChangeOne(random, xml)) changes.push_back(*change);
-    xml.GetXML(text);
-    return changes;
-}
-
-bool NamesAny(const std::vector<std::string>& lines, const std::vector<Change>& changes) {
-    for (const Change& change : changes) {
-        const std::regex word("\\b" + change.attribute + "\\b");
-        for (const std::string& line : lines)
-            if (std::regex_search(line, word)) return true;
-    }
-    return false;
-}
 
 class StoredGamePropertyTest : public levels_test::LevelsTest {
 protected:
-    // Games stored at `kMoments` drawn ticks of a seeded run, and where the fragment entered.
-    std::vector<std::string> StoreMoments(const Source& source, Random& random) {
+    // Games stored at drawn ticks of a seeded run and where the fragment
+    // entered; then, in a second run left alone from a drawn tick, as a bird
+    // is first trapped over a full column and as the life is lost.
+    std::vector<Moment> StoreMoments(const Source& source, stored_changes::Draws& draws) {
+        std::vector<Moment> stored;
+        scene().episode = source.episode;
+        scene().level = source.level;
+        const auto store = [&](const std::string& what) {
+            std::string text;
+            EXPECT_TRUE(stored_play::StoreGame(field(), scene(), {}, text)) << what;
+            stored.push_back({what, text});
+        };
         std::vector<int> ticks;
-        for (int i = 0; i < kMoments; ++i) ticks.push_back(Draw(random, 0, kLatestMoment));
-        std::vector<std::string> stored;
+        for (int i = 0; i < kMoments; ++i) ticks.push_back(static_cast<int>(draws.Below(kLatestMoment)));
         int stage = 0;
         CHeadlessPlayer::Options options;
         options.seed = source.seed;
         options.on_tick = [&](int tick) {
             const bool entered = stage == 0 && field().GetStage() == 1;
             stage = field().GetStage();
-            if (!entered && std::find(ticks.begin(), ticks.end(), tick) == ticks.end()) return;
-            std::string text;
-            EXPECT_TRUE(stored_play::StoreGame(field(), scene(), {}, text)) << "tick " << tick;
-            stored.push_back(text);
+            if (entered) store("the fragment entering");
+            for (const int t : ticks)
+                if (t == tick) store("play, tick " + std::to_string(tick));
         };
-        scene().episode = source.episode;
-        scene().level = source.level;
         player().Play(Path(source), options);
+
+        CHeadlessPlayer::Options idle;
+        idle.seed = source.seed + 1000;
+        idle.idle_from = static_cast<int>(draws.Below(kLatestMoment));
+        idle.max_ticks = idle.idle_from + kIdleRunTicks;
+        bool trapped = false;
+        idle.on_tick = [&](int tick) {
+            CBirds& birds = field().GetBirds();
+            if (!trapped && (birds.HasBirdInState(CBirds::kColumnFull) || birds.HasBirdInState(CBirds::kTrapped))) {
+                trapped = true;
+                store("a bird's trap, tick " + std::to_string(tick));
+            }
+            if (scene().state == gsLifeLost) store("a life lost, tick " + std::to_string(tick));
+        };
+        player().Play(Path(source), idle);
         return stored;
     }
 
@@ -206,71 +106,53 @@ protected:
                ".xml";
     }
 
-    bool IsStarting() { return field().IsLevelStarting() || field().IsInputBlocked(); }
-
-    // One tick of play, the live field judged; "" or what went wrong.
-    std::string Tick() {
-        if (field().NeedShowBeginEpisode()) field().SetShowBeginEpisode(false);
-        player().Tick();
-        ReachableContext context;
-        context.episode = scene().episode;
-        context.level = scene().level;
-        context.artefact = stored_play::EpisodeArtefact(scene().episode);
-        context.at_won_figures = scene().state == kStateNextLevel;
-        if (const std::optional<StateBreach> breach = FindStateBreach(field(), context))
-            return "in play, " + breach->attribute + " " + breach->value + ": " + breach->rule;
-        if (scene().state == kStateLifeLost) return "a life was lost";
-        return "";
+    // The bench the oracle plays: the headless player's field and scene,
+    // the live field judged by the predicate after every frame.
+    stored_oracle::Bench Bench() {
+        return {field(), scene(),
+                [this] {
+                    stored_oracle::SceneFrame(field(), scene());
+                    player().Tick();
+                },
+                [this](int from, int to) { player().Swap(from, to); },
+                [this] {
+                    scene().state = gsDefault;
+                    field().RestartLevel();
+                },
+                [this]() -> std::string {
+                    ReachableContext context;
+                    context.episode = scene().episode;
+                    context.level = scene().level;
+                    context.artefact = stored_play::EpisodeArtefact(scene().episode);
+                    context.at_won_figures = scene().state == gsNextLevel;
+                    if (const std::optional<StateBreach> breach = FindStateBreach(field(), context))
+                        return "in play, the " + breach->owner + "'s " + breach->attribute + " " + breach->value +
+                               ": " + breach->rule;
+                    return "";
+                }};
     }
-    std::string Play(int ticks) {
-        for (int i = 0; i < ticks && scene().state != kStateNextLevel; ++i)
-            if (std::string fault = Tick(); !fault.empty()) return fault;
-        return "";
-    }
 
-    // The resumed level won by the field's own hits: every plate cleared,
-    // then the balls under the fragment, until the won level's figures.
-    std::string WinByHits() {
-        CTilesField& tiles = *field().GetTilesField();
-        CBallsField& balls = *field().GetBallsField();
-        // A level that starts afresh first plays its start; the player's
-        // hand comes once the field takes input.
-        for (int i = 0; i < 60 * 60 && scene().state != kStateNextLevel && IsStarting(); ++i)
-            if (std::string fault = Tick(); !fault.empty()) return fault;
-        if (IsStarting()) return "the level never opened for play";
-        for (int round = 0; round < 30 && !tiles.GetVovaroCells().empty(); ++round) {
-            std::vector<int> cells;
-            for (const CVovaroCell& cell : tiles.GetVovaroCells()) cells.push_back(cell.cell);
-            for (const int cell : cells) field().HitCell(cell, bsDEAD);
-            if (std::string fault = Play(60); !fault.empty()) return fault;
-        }
-        if (!tiles.GetVovaroCells().empty()) return "the plates were not cleared by hits";
-        const int width = g_LevelCFG->GetFieldWidth();
-        for (int round = 0; round < 150 && field().GetStage() <= 1 && scene().state != kStateNextLevel; ++round) {
-            for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell) {
-                if (balls.IsCellEmpty(cell) || !balls.IsFragmentBall(cell)) continue;
-                if (g_LevelCFG->IsValidCell(cell + width) && !balls.IsCellEmpty(cell + width))
-                    field().HitCell(cell + width, bsDEAD);
-                break;
-            }
-            if (std::string fault = Play(20); !fault.empty()) return fault;
-        }
-        if (std::string fault = Play(60 * 60); !fault.empty()) return fault;
-        if (scene().state != kStateNextLevel)
-            return "the level was not won (stage " + std::to_string(field().GetStage()) + ")";
-        return "";
+    // What the game as stored brings when it is left alone.
+    stored_oracle::Idle AsStored(const std::string& text) {
+        const stored_play::Resumed resumed = stored_play::ResumeGame(bench_->scene_field, scene(), text);
+        EXPECT_TRUE(resumed.board_kept && resumed.complaints.empty()) << "the stored game itself did not resume";
+        stored_oracle::Bench bench = Bench();
+        std::string fault;
+        const stored_oracle::Idle idle = stored_oracle::LeaveAlone(bench, fault);
+        EXPECT_TRUE(fault.empty()) << "the stored game itself, left alone: " << fault;
+        return idle;
     }
 
     // The field and its scene are made once the fixture's data stands, and
     // go before it.
-    struct Bench {
+    struct Bench_ {
         field_test::FakeGameSceneLink scene;
         CLiveSceneField scene_field;
         CHeadlessPlayer player {scene_field.GetField(), scene};
     };
     void SetUp() override {
         LevelsTest::SetUp();
-        bench_ = std::make_unique<Bench>();
+        bench_ = std::make_unique<Bench_>();
     }
     void TearDown() override {
         bench_.reset();
@@ -280,43 +162,68 @@ protected:
     CGameField& field() { return bench_->scene_field.GetField(); }
     CHeadlessPlayer& player() { return bench_->player; }
 
-    std::unique_ptr<Bench> bench_;
+    std::unique_ptr<Bench_> bench_;
 };
 
-TEST_F(StoredGamePropertyTest, AStoredGameChangedInRangeIsRefusedWithALineOrKeptReachableAndWonByHits) {
-    int refused = 0, kept = 0;
+TEST_F(StoredGamePropertyTest, AChangedStoredGameIsRefusedWithALineOrPlaysOnAsTheGameWould) {
+    stored_changes::SeededDraws draws(61);
+    // Every source's moments first: the generator learns from all of them.
+    std::vector<std::pair<Source, std::vector<Moment>>> games;
+    stored_changes::Catalogue catalogue;
+    std::map<std::string, int> kinds;
     for (const Source& source : kSources) {
-        Random random(source.seed);
-        const std::vector<std::string> moments = StoreMoments(source, random);
-        ASSERT_FALSE(moments.empty()) << "episode " << source.episode + 1 << " level " << source.level + 1;
-        for (size_t m = 0; m < moments.size(); ++m) {
+        games.emplace_back(source, StoreMoments(source, draws));
+        for (const Moment& moment : games.back().second) {
+            catalogue.Learn(moment.text);
+            ++kinds[moment.what.substr(0, moment.what.find(','))];
+        }
+    }
+    for (const auto& [what, count] : kinds) std::printf("%d stored at %s\n", count, what.c_str());
+    EXPECT_GT(kinds["a life lost"], 0);
+    EXPECT_GT(kinds["a bird's trap"], 0);
+    std::printf("%zu attributes learnt from the stored games\n", catalogue.Attributes().size());
+
+    int refused = 0, kept = 0, unchanged = 0;
+    for (const auto& [source, moments] : games) {
+        for (const Moment& moment : moments) {
+            const stored_oracle::Idle as_stored = AsStored(moment.text);
             for (int c = 0; c < kChangesPerGame; ++c) {
-                std::string text;
-                const std::vector<Change> changes = Mutate(random, moments[m], text);
-                std::string said;
-                for (const Change& change : changes) said += "\n  " + change.Describe();
+                const stored_changes::ChangedGame changed = stored_changes::ChangeGame(catalogue, moment.text, draws);
                 SCOPED_TRACE("episode " + std::to_string(source.episode + 1) + " level " +
-                             std::to_string(source.level + 1) + " seed " + std::to_string(source.seed) +
-                             ", stored moment " + std::to_string(m) + ", change " + std::to_string(c) + ":" + said);
-                const stored_play::Resumed resumed = stored_play::ResumeGame(bench_->scene_field, scene(), text);
-                std::string lines;
-                for (const std::string& line : resumed.complaints) lines += "\n  " + line;
-                ASSERT_TRUE(resumed.started) << lines;
-                if (!resumed.board_kept) {
-                    ++refused;
-                    EXPECT_TRUE(NamesAny(resumed.complaints, changes)) << "refused without a line naming it" << lines;
+                             std::to_string(source.level + 1) + ", stored at " + moment.what + ", change " +
+                             std::to_string(c) + ": " + changed.Describe());
+                // The player's row decides whether this text is resumed here:
+                // with no game suspended, or the selector's next episode due,
+                // the menu starts elsewhere (the application-level sweep's part).
+                if (changed.row.suspended != 1 || changed.row.state != 0) {
+                    ++unchanged;
                     continue;
                 }
-                ++kept;
-                EXPECT_FALSE(resumed.breach) << "kept unreachable: " << resumed.breach->attribute << " "
-                                             << resumed.breach->value << ": " << resumed.breach->rule << lines;
-                if (resumed.breach) continue;
-                const std::string fault = WinByHits();
+                const stored_play::Resumed resumed = stored_play::ResumeGame(bench_->scene_field, scene(), changed.text);
+                std::string lines;
+                for (const std::string& line : resumed.complaints) lines += "\n  " + line;
+                if (!resumed.started) {
+                    // The menu sets a stored game of a level the list lacks
+                    // aside (its line is the application-level sweep's part).
+                    ++refused;
+                    continue;
+                }
+                ++(resumed.board_kept ? kept : refused);
+                if (resumed.board_kept && resumed.breach) {
+                    ADD_FAILURE() << "kept unreachable: " << resumed.breach->attribute << " " << resumed.breach->value
+                                  << ": " << resumed.breach->rule << lines;
+                    continue;
+                }
+                stored_oracle::Bench bench = Bench();
+                const stored_oracle::Resume resume {resumed.board_kept, resumed.at_figures, resumed.complaints,
+                                                    changed.changes};
+                const std::string fault = stored_oracle::Judge(bench, resume, &as_stored, true);
                 EXPECT_TRUE(fault.empty()) << fault << lines;
             }
         }
     }
-    std::printf("%d changed stored games kept, %d refused\n", kept, refused);
+    std::printf("%d changed stored games kept, %d refused, %d left to the menu by the player's row\n", kept, refused,
+                unchanged);
     EXPECT_GT(kept, 0);
     EXPECT_GT(refused, 0);
 }

@@ -74,6 +74,13 @@ std::multiset<std::string> Flattened(const std::string& text) {
 
 }  // namespace
 
+int LevelCount(int episode) {
+    const CXMLFile list("Levels\\Episodes.xml");
+    const CXMLNodeList nodes = list.SelectNodes("//Episodes/Episode");
+    if (episode < 0 || episode >= nodes.GetLength()) return 0;
+    return nodes.GetItem(episode).GetAttributeInt("level_count", 0);
+}
+
 int EpisodeArtefact(int episode) {
     const CXMLFile list("Levels\\Episodes.xml");
     const CXMLNodeList nodes = list.SelectNodes("//Episodes/Episode");
@@ -115,6 +122,12 @@ Resumed ResumeGame(CLiveSceneField& field, field_test::FakeGameSceneLink& scene,
     const std::vector<uint8_t> data(text.begin(), text.end());
     GameStateDesc desc;
     if (!PARSERS::ParseGameState(data, desc)) {
+        out.complaints = Complaints(mark);
+        return out;
+    }
+    // A level the episode list does not hold is refused by the menu before
+    // anything is loaded.
+    if (LevelCount(desc.episode) <= desc.level || desc.level < 0) {
         out.complaints = Complaints(mark);
         return out;
     }

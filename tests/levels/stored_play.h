@@ -30,6 +30,9 @@ struct Figures {
     int32_t level_score = -1;
 };
 
+// The levels of the episode, as the episode list names them (0 for one it lacks).
+int LevelCount(int episode);
+
 // The artefact the episode builds, as the episode list names it.
 int EpisodeArtefact(int episode);
 
@@ -40,7 +43,7 @@ bool StoreGame(CGameField& field, const field_test::FakeGameSceneLink& scene, co
                std::string& text);
 
 struct Resumed {
-    bool started = false;     // the level the text names was started
+    bool started = false;     // the level the text names was started (one the list lacks is not)
     bool board_kept = false;  // the board was restored; else the level started afresh
     bool at_figures = false;  // it resumed at a won level's figures
     int32_t time_bonus = -1, level_score = -1;  // the figures it resumed with
