@@ -446,14 +446,15 @@ private:
     // Reads the saved "GameField" element (all but the goal count, which
     // depends on the board); false when it is missing or a tool credit names
     // no tool.
-    bool DeserializeFieldElement(const CXMLNode& field, int& level_score);
+    bool DeserializeFieldElement(const CXMLNode& field, bool at_a_lost_life, int& level_score);
     // The saved tiles, balls and birds, with the goal count of the
     // "GameField" element `field` read against them; false when one is
     // missing or fails, or puzzle cells are missing.
     bool DeserializeBoard(const CXMLNode& node, const CXMLNode& field);
     // The goal count of a level of puzzle tiles, from its restored board;
     // false (logged) when the saved count shows puzzle cells missing.
-    bool RestorePlateCount(const CXMLNode& field, bool tiles_ok);
+    bool RestorePlateCount(const CXMLNode& node, const CXMLNode& field, bool tiles_ok);
+    std::string WornCellsShown(const CXMLNode& node) const;
     // The goal count of a level without puzzle tiles (its points).
     void RestoreScoreCount(const CXMLNode& field);
     // Reads the tool credits ("ResCredit") into the scene and counts them by tool.

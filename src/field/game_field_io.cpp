@@ -75,6 +75,16 @@ int LevelScoreLimit() {
     return std::clamp(total, 0, level_limits::kMaxSavedScore);
 }
 
+// Every bird of the saved board trapped: the board of a lost life, or of
+// the last trap before it.
+bool StoredAtALostLife(const CXMLNode& node) {
+    const CXMLNodeList birds = node.SelectNodes("Birds/Bird");
+    if (birds.GetLength() == 0) return false;
+    for (int i = 0; i < birds.GetLength(); ++i)
+        if (birds.GetItem(i).GetAttribute("state", "") != std::to_string(CBirds::kTrapped)) return false;
+    return true;
+}
+
 }  // namespace
 
 bool CGameField::Serialize(CXMLFile& document, CXMLNode& parent) {
@@ -134,7 +144,7 @@ bool CGameField::Deserialize(const CXMLNode& node) {
         bool ok = VERIFY(CGlove::Instance().Deserialize(node));
         const CXMLNode field = node.SelectSingleNode("GameField");
         int level_score = 0;
-        ok = DeserializeFieldElement(field, level_score) && ok;
+        ok = DeserializeFieldElement(field, StoredAtALostLife(node), level_score) && ok;
         _rows_countdown.Set(0);
         if (const int layers = _tiles_field->GetTotalLayers(); layers > 0) _field_state->SetTarget(layers);
         if (level_is_starting) {
@@ -207,14 +217,20 @@ bool CGameField::HoldRestoredValue(const std::string& attribute, int cell, int h
 
 // A damaged figure here costs only itself: the counts are held to their
 // ranges, the stage and the episode message fall back to 0, and a damaged
-// level_is_starting keeps the board. Only a missing element or a credit of
-// no known tool gives false. Whether the figures fit the board and one
-// another is judged once the whole field is read.
-bool CGameField::DeserializeFieldElement(const CXMLNode& field, int& level_score) {
+// level_is_starting keeps the board, unless every bird on it stands trapped:
+// then the game was stored at a lost life, or in the last trap that loses
+// it, and keeping the board would take a second life; the level starts
+// afresh as after that life. Only a missing element or a credit of no known
+// tool gives false. Whether the figures fit the board and one another is
+// judged once the whole field is read.
+bool CGameField::DeserializeFieldElement(const CXMLNode& field, bool at_a_lost_life, int& level_score) {
     const bool ok = field.IsValid();
     if (!ok) CLogger::Instance().Log(2, "Error: saved field: the element 'GameField' is missing.");
     level_is_starting = false;
-    ReadSavedBool(field, kOwner, "level_is_starting", level_is_starting, "the board is kept");
+    const char* held = at_a_lost_life ? "1 is used, since every saved bird stands trapped as at a lost life"
+                                      : "the board is kept";
+    if (ReadSavedBool(field, kOwner, "level_is_starting", level_is_starting, held) == SavedRead::kDamaged)
+        level_is_starting = at_a_lost_life;
     // The level's time is held far below the integer limit: the figures
     // computed from it at the level's end never overflow.
     int timer = 0;
@@ -315,7 +331,7 @@ bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
     if (IsScoreGoal())
         RestoreScoreCount(field);
     else
-        ok = RestorePlateCount(field, tiles_ok) && ok;
+        ok = RestorePlateCount(node, field, tiles_ok) && ok;
     ok = RestoreBlock(node, "BallsField", [&] { return VERIFY(_balls_field->Deserialize(node)); }) && ok;
     ok = RestoreBlock(node, "Birds", [&] { return VERIFY(_birds->Deserialize(node)); }) && ok;
     return ok;
@@ -326,7 +342,7 @@ bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
 // logged, with one exception: a sound count that leaves more layers than the
 // board holds (and no fewer than the cells on it show cleared) means whole
 // puzzle cells went missing from the save, and the board is refused.
-bool CGameField::RestorePlateCount(const CXMLNode& field, bool tiles_ok) {
+bool CGameField::RestorePlateCount(const CXMLNode& node, const CXMLNode& field, bool tiles_ok) {
     constexpr const char* kName = "kill_vovaro_cell";
     const int total = _tiles_field->GetTotalLayers();
     const int cleared = total - _tiles_field->GetRemainingLayers();
@@ -342,10 +358,27 @@ bool CGameField::RestorePlateCount(const CXMLNode& field, bool tiles_ok) {
         return true;
     }
     CLogger::Instance().Log(2, "Error: the %s's %s %d leaves %d of the level's %d layers, but the saved VovaroCells "
-                            "hold %d: a Cell is missing among those of the index %s; the board is refused.", kOwner,
+                            "hold %d: a Cell is missing among those of the index %s%s; the board is refused.", kOwner,
                             kName, count, total - count, total, total - cleared,
-                            ShownSavedInts(_tiles_field->GetClearedCells()).c_str());
+                            ShownSavedInts(_tiles_field->GetClearedCells()).c_str(), WornCellsShown(node).c_str());
     return false;
+}
+
+// The cells the board shows worn, as the save writes their layers: the
+// damage may lie in one of them as well as in the count.
+std::string CGameField::WornCellsShown(const CXMLNode& node) const {
+    constexpr size_t kShown = 3;
+    const std::vector<int> worn = _tiles_field->GetWornCells();
+    if (worn.empty()) return "";
+    std::string shown = ", or layers are missing from one the board shows worn (";
+    for (size_t i = 0; i < worn.size() && i < kShown; ++i) {
+        const std::string index = std::to_string(worn[i]);
+        const CXMLNode cell = node.SelectSingleNode("VovaroCells/Cell[@index='" + index + "']");
+        shown += (i ? ", index " : "index ") + index + " graph_types \"" +
+                 ShownSavedText(cell.GetAttribute("graph_types", "")) + "\"";
+    }
+    if (worn.size() > kShown) shown += ", and " + std::to_string(worn.size() - kShown) + " more";
+    return shown + ")";
 }
 
 // A level without puzzle tiles counts points toward its goal; the board

@@ -247,7 +247,8 @@ Breach JudgeFragmentsFallen(const CGameField& field, int artefact) {
     const bool in_field = HasFragmentBall(field);
     // The fragment ball places the level's end: without it the level starts afresh.
     if (stage == 1 && !in_field && !artefact_full)
-        return Refuse(kField, "stage", stage, "has the level's fragment in the field, but its board holds none");
+        return Refuse(kField, "stage", stage,
+                      "has the level's fragment in the field, but no saved ball's graph_type is a fragment");
     if (stage == 0 && fallen != 0)
         return Hold(kField, "num_fragments_fallen", fallen, "is past 0 before the level's goal (stage 0)", 0);
     const bool entered = in_field || (stage >= 2 && !artefact_full);

@@ -242,6 +242,16 @@ std::vector<int> CTilesField::GetClearedCells() const {
     return cleared;
 }
 
+std::vector<int> CTilesField::GetWornCells() const {
+    std::vector<int> worn;
+    for (const CVovaroCell& vovaro : _vovaro_cells) {
+        const CLayeredCell* level = FindLevelCell(vovaro.cell);
+        const int left = static_cast<int>(vovaro.layers.size()) - vovaro.removed;
+        if (level && left < static_cast<int>(level->layers.size())) worn.push_back(vovaro.cell);
+    }
+    return worn;
+}
+
 const CLayeredCell* CTilesField::FindLevelCell(int cell) const {
     const auto same = [cell](const CLayeredCell& layered) { return layered.cell == cell; };
     const auto found = std::find_if(_layered_cells.begin(), _layered_cells.end(), same);

@@ -70,6 +70,8 @@ public:
     int GetWornLayers() const;
     // The level's puzzle cells no longer on the field, in level order.
     std::vector<int> GetClearedCells() const;
+    // The puzzle cells on the board that have lost layers the level gave them.
+    std::vector<int> GetWornCells() const;
     // The puzzle cell still holds more than the layer it shows.
     bool HasMoreLayers(int cell) const;
     // Some cell of the level has more than one puzzle layer.
