@@ -181,6 +181,35 @@ public:
         }
     }
 
+    // One frame: the field and the artefacts updated, then "drawn" headless,
+    // which steps the animations and the background's layers.
+    void Tick(uint32_t frame) {
+        GameClock().Advance(g_FramePeriod);
+        AsTheSceneDoes([&] { _field->UpdateArtefacts(); });
+        AsTheSceneDoes([&] { _field->Update(); });
+        CHeadlessCore::Scope scope(_headless);
+        _background->RenderLow(1, frame);
+        _field->Render();
+        _field->RenderArtefacts();
+        explosion::GetExplosionManager()->Update();
+        _background->RenderHigh(1, frame);
+        _field->RenderFlyingFragments();
+    }
+
+    // A click on the ball at `cell` through the engine's mouse, polled as a frame polls it.
+    void Click(int cell) {
+        float x = 0, y = 0;
+        g_LevelCFG->CellCenterToScr(cell, x, y);
+        _core.GetMouse()->SetPosition(static_cast<int>(x), static_cast<int>(y), 0);
+        for (bool down : {true, false}) {
+            _core.GetHWND()->InjectMouseButton(0, down);
+            // The input poll of a frame, without drawing one.
+            _core.GetInputManager()->Poll();
+            static_cast<CMouse*>(_core.GetMouse())->Poll();
+            AsTheSceneDoes([&] { _field->OnBallMove(); });
+        }
+    }
+
 private:
     // The engine core is made in the data tree, where its sound keeper finds
     // the game's samples.
@@ -213,21 +242,6 @@ private:
         CPlume::ReleaseLibrary();
     }
 
-    // One frame: the field and the artefacts updated, then "drawn" headless,
-    // which steps the animations and the background's layers.
-    void Tick(uint32_t frame) {
-        GameClock().Advance(g_FramePeriod);
-        AsTheSceneDoes([&] { _field->UpdateArtefacts(); });
-        AsTheSceneDoes([&] { _field->Update(); });
-        CHeadlessCore::Scope scope(_headless);
-        _background->RenderLow(1, frame);
-        _field->Render();
-        _field->RenderArtefacts();
-        explosion::GetExplosionManager()->Update();
-        _background->RenderHigh(1, frame);
-        _field->RenderFlyingFragments();
-    }
-
     // Clicks the two balls of one of the moves the field reports, chosen by
     // the game's generator; false when no move could be made now.
     bool MakeMove() {
@@ -241,19 +255,6 @@ private:
         Click(move.from);
         Click(move.to);
         return true;
-    }
-
-    void Click(int cell) {
-        float x = 0, y = 0;
-        g_LevelCFG->CellCenterToScr(cell, x, y);
-        _core.GetMouse()->SetPosition(static_cast<int>(x), static_cast<int>(y), 0);
-        for (bool down : {true, false}) {
-            _core.GetHWND()->InjectMouseButton(0, down);
-            // The input poll of a frame, without drawing one.
-            _core.GetInputManager()->Poll();
-            static_cast<CMouse*>(_core.GetMouse())->Poll();
-            AsTheSceneDoes([&] { _field->OnBallMove(); });
-        }
     }
 
     CEngineCore& _core = MakeCore();

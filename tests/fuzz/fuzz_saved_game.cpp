@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_core.h"
-#include "engine/mouse.h"
 #include "field/reachable_state.h"
 #include "levels/log_complaints.h"
 #include "saved_game_resume.h"
@@ -80,42 +78,20 @@ void Judge(const char* moment, CGameField& field, const ReachableContext& contex
             breach->attribute + " " + breach->value + ": " + breach->rule);
 }
 
-// The harness's frame, as the game scene runs the level (without its background).
+// The oracle's bench on the harness's field: its frames and its clicks are
+// the harness's own, as it plays a level.
 class Frames {
 public:
-    void Tick() {
-        fuzz::FieldSession& session = fuzz::FieldSession::Get();
-        GameClock().Advance(g_FramePeriod);
-        fuzz::FieldSession::AsTheSceneDoes([&] { session.SceneField().UpdateArtefacts(); });
-        fuzz::FieldSession::AsTheSceneDoes([&] { session.SceneField().Update(); });
-        CHeadlessCore::Scope scope(_headless);
-        session.SceneField().Render();
-        session.SceneField().RenderArtefacts();
-        explosion::GetExplosionManager()->Update();
-        session.SceneField().RenderFlyingFragments();
-    }
-    void Click(int cell) {
-        CEngineCore& core = CEngineCore::Instance();
-        float x = 0, y = 0;
-        g_LevelCFG->CellCenterToScr(cell, x, y);
-        core.GetMouse()->SetPosition(static_cast<int>(x), static_cast<int>(y), 0);
-        for (bool down : {true, false}) {
-            core.GetHWND()->InjectMouseButton(0, down);
-            core.GetInputManager()->Poll();
-            static_cast<CMouse*>(core.GetMouse())->Poll();
-            fuzz::FieldSession::AsTheSceneDoes([&] { fuzz::FieldSession::Get().SceneField().OnBallMove(); });
-        }
-    }
     stored_oracle::Bench Bench() {
         fuzz::FieldSession& session = fuzz::FieldSession::Get();
         return {session.Field(), session.Scene(),
                 [this, &session] {
                     stored_oracle::SceneFrame(session.Field(), session.Scene());
-                    Tick();
+                    session.Tick(_frame++);
                 },
-                [this](int from, int to) {
-                    Click(from);
-                    Click(to);
+                [&session](int from, int to) {
+                    session.Click(from);
+                    session.Click(to);
                 },
                 [&session] {
                     session.Scene().state = gsDefault;
@@ -125,7 +101,7 @@ public:
     }
 
 private:
-    CHeadlessCore _headless {CEngineCore::Instance()};
+    uint32_t _frame = 0;
 };
 
 Frames& TheFrames() {
