@@ -194,6 +194,9 @@ bool CGameField::HoldRestoredValue(const std::string& attribute, int cell, int h
     } else if (attribute == "kill_vovaro_cell") {
         _field_state->SetValue(held);
     } else if (attribute == "fragment") {
+        // A whole artefact as read collected its trophy: the held count
+        // collects it again only where it is whole too.
+        if (_before_read) CGlove::Instance().RestoreTrophies(_before_read->glove);
         CGlove::Instance().SetFragmentCount(held);
     } else if (attribute == "show_begin_episode") {
         show_begin_episode = held;

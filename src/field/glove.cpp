@@ -449,6 +449,10 @@ void CGlove::RestoreSnapshot(const GloveSnapshot& snapshot) {
     if (IsValidBase(snapshot.active)) SetActiveArtefact(snapshot.active);
     SetFragmentCount(snapshot.fragments);
     SetArtefactShown(snapshot.shown);
+    RestoreTrophies(snapshot);
+}
+
+void CGlove::RestoreTrophies(const GloveSnapshot& snapshot) {
     for (size_t i = 0; i < _trophies.size() && i < snapshot.trophies.size(); ++i) {
         _trophies[i].collected = snapshot.trophies[i].first;
         _trophies[i].visible = snapshot.trophies[i].second;

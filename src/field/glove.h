@@ -103,6 +103,8 @@ public:
     // glove put back to it when that stored game is refused.
     GloveSnapshot TakeSnapshot() const;
     void RestoreSnapshot(const GloveSnapshot& snapshot);
+    // Only the trophies' flags of the snapshot.
+    void RestoreTrophies(const GloveSnapshot& snapshot);
 
     // A new game: every artefact empty, nothing flying or running.
     void ResetArtefacts();

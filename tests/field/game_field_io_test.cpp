@@ -918,6 +918,47 @@ TEST_F(GameFieldIoTest, FragmentsBroughtAgreeWithTheLevelFromBothSides) {
     }
 }
 
+// A whole artefact as stored collects its trophy as it is read; held down to
+// the fragments of the levels before, it was never built, and its trophy
+// stays as the room had it. Whole where it may be (past the last level's
+// fall), the trophy is the player's.
+TEST_F(GameFieldIoTest, AWholeArtefactHeldShortCollectsNoTrophy) {
+    CGlove& glove = CGlove::Instance();
+    const auto trophy = [&glove]() -> const Trophy* {
+        for (const Trophy& t : glove.GetTrophies())
+            if (t.id == 2) return &t;
+        return nullptr;
+    };
+    if (!trophy()) glove.AddTrophy(2);
+    PlayABit(*field_);
+    const std::string saved = Save(*field_);
+    ClearTheLayers(*field_);
+    const std::string past = AtStage(Save(*field_), 2);
+    const int cells = static_cast<int>(glove.GetDesc(2).cells.size());
+    const auto whole = [cells](const std::string& text) {
+        return WithAttribute(text, "<Artefact", "fragment", std::to_string(cells));
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int level;
+        bool collected;
+    } cases[] = {
+        {"held to the levels before", whole(saved), kLateLevel, false},
+        {"whole past the last level's fall", whole(past), cells - 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        glove.ResetTrophyRoom();
+        bool ok = false;
+        std::string log;
+        ResumeLogged(c.text, ok, log, c.level);
+        EXPECT_TRUE(ok) << log;
+        ASSERT_NE(trophy(), nullptr);
+        EXPECT_EQ(trophy()->collected, c.collected) << log;
+    }
+}
+
 // The fragment in the field (stage 1) is the level's one, and only while
 // the artefact has a cell for it: a second one, or one when the levels
 // before have filled the artefact, refuses the board.
