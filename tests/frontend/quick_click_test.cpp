@@ -64,12 +64,18 @@ protected:
         GameClock().Advance(kFrameMs);
         Drain();
         Frame([&] { d.Draw(false); });
+        // The clicks pushed next come after this frame's present, as a
+        // person's do: SDL stamps them on its own clock, which the game's
+        // differs from by a part of a millisecond, so a click pushed in the
+        // present's own millisecond could read as one made before it.
+        SDL_Delay(kAfterPresentMs);
     }
     static std::pair<int, int> Centre(const CBaseControl& c) {
         return {static_cast<int>(c.GetX() + c.GetWidth() / 2), static_cast<int>(c.GetY() + c.GetHeight() / 2)};
     }
 
     static constexpr uint32_t kFrameMs = 16;
+    static constexpr uint32_t kAfterPresentMs = 2;
     int pointer_x_ = 0, pointer_y_ = 0;
 };
 
