@@ -200,6 +200,9 @@ bool CGameField::HoldRestoredValue(const std::string& attribute, int cell, int h
         CGlove::Instance().SetFragmentCount(held);
     } else if (attribute == "show_begin_episode") {
         show_begin_episode = held;
+    } else if (attribute == "state" && g_LevelCFG->IsValidCell(cell) && !_balls_field->IsCellEmpty(cell)) {
+        // The fragment ball rests, as the level brought it in.
+        _balls_field->SetBallState(cell, bsDEFAULT);
     } else if (attribute == "state") {
         // Every trapped bird comes back in `held`, as an unknown saved state
         // does: it lands again, and a row that finds its column full traps it.

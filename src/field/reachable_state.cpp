@@ -6,6 +6,7 @@
 
 #include "engine/logger.h"
 #include "field/ball.h"
+#include "field/ball_state.h"
 #include "field/balls_field.h"
 #include "field/birds.h"
 #include "field/field_state.h"
@@ -168,6 +169,9 @@ Breach JudgeFragmentBall(const CGameField& field, int artefact, int cell, bool& 
     if (ball->GetLockSolidity() != 0)
         return Hold(owner, "lock_solidity", ball->GetLockSolidity(),
                     "locks the level's fragment, which the game never locks", 0, cell);
+    // Play never kills the fragment: only its fall out of the field ends it.
+    if (ball->GetState() == bsDYING || ball->GetState() == bsDEAD)
+        return Hold(owner, "state", ball->GetState(), "is a dying fragment, which play never kills", bsDEFAULT, cell);
     return std::nullopt;
 }
 

@@ -109,7 +109,8 @@ void CBrakmoor::LoadEpisodes() {
     try {
         const CXMLFile file("Levels\\Episodes.xml");
         const CXMLNodeList episodes = file.SelectNodes("//Episodes/Episode");
-        _level_counts.clear();
+        std::vector<int32_t>& level_counts = g_GameStartRequest.level_counts;
+        level_counts.clear();
         if (episodes.IsValid()) g_GameStartRequest.episode_count = episodes.GetLength();
         if (!episodes.IsValid() || episodes.GetLength() == 0) {
             CLogger::Instance().Log(2, "Error: %s. File=%s, Line=%d", "No episodes!", "Dudidir2", __LINE__);
@@ -117,7 +118,7 @@ void CBrakmoor::LoadEpisodes() {
         }
         // The level counts first: a trophy that fails must not cost the checks of the command line.
         for (int i = 0; i < episodes.GetLength(); ++i)
-            _level_counts.push_back(episodes.GetItem(i).GetAttributeInt("level_count", 0));
+            level_counts.push_back(episodes.GetItem(i).GetAttributeInt("level_count", 0));
         for (int i = 0; i < episodes.GetLength(); ++i)
             _game.Field().AddTrophy(episodes.GetItem(i).GetAttributeInt("glove_base_id", 0));
     } catch (...) {
@@ -129,8 +130,9 @@ bool CBrakmoor::CommandLineLevelExists() const {
     const int32_t episode = g_GameStartRequest.episode;
     const int32_t level = g_GameStartRequest.level;
     if (episode == GameStartRequest::kNoEpisode) return true;
-    if (episode >= 0 && static_cast<size_t>(episode) < _level_counts.size() && level >= 0 &&
-        level < _level_counts[static_cast<size_t>(episode)])
+    const std::vector<int32_t>& level_counts = g_GameStartRequest.level_counts;
+    if (episode >= 0 && static_cast<size_t>(episode) < level_counts.size() && level >= 0 &&
+        level < level_counts[static_cast<size_t>(episode)])
         return true;
     c3DGame::ReportMissingLevel(episode, level);
     return false;

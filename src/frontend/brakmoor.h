@@ -48,8 +48,6 @@ private:
     c3DGame& _game;
     std::string _first_scene;
     bool _start_refused = false;
-    // "level_count" of each listed episode, in order.
-    std::vector<int> _level_counts;
     // The front end's scenes, made by Create; the selector goes before the menu.
     std::unique_ptr<CGameMenu> _menu;
     std::unique_ptr<CSelector> _selector;

@@ -26,6 +26,7 @@ class CBackground;
 class ITrophyRoom;
 class CUserProfiles;
 class CXMLNode;
+struct GameStateDesc;
 
 class CGameMenu : public CEventHolder, public AScene {
 public:
@@ -96,6 +97,9 @@ private:
     void ClearPlayerState();
     void StoreActivePlayer();
     void RestoreSuspendedTrophies();
+    // True when the player's "next episode" mark stands beside the stored
+    // game; a stray mark is held with a line.
+    bool JudgeNextEpisodeMark(const GameStateDesc& suspended_state);
     void UpdateMain();
     void UpdateOptions();
     void UpdateProfiles();
@@ -126,6 +130,8 @@ private:
     std::shared_ptr<CSplashScreens> _splash;
     std::shared_ptr<CBackground> _back;
     uint8_t _splash_showing = 1;
+    // The resume offered goes on through the selector to the next episode.
+    uint8_t _next_episode_due = 0;
     ITrophyRoom& _room;
     CUserProfiles* _store;
     CSplashScreens::Clock _splash_clock;

@@ -11,6 +11,7 @@
 #include "frontend/game_menu.h"
 #include "frontend/trophy_room.h"
 #include "game/game_state_desc.h"
+#include "game/stored_game_seal.h"
 #include "game/music_channel.h"
 #include "gui/gui_services.h"
 #include "platform/messages.h"
@@ -85,8 +86,8 @@ void CGameMenu::OnArcade() {
         LogFailedCheck("Assert", "PARSERS::ParseGameState(suspended_data, suspended_state)", __FILE__, __LINE__);
     CLogger::Instance().Log(0, "Activating LoadSuspendedDialog...");
     if (_state == MenuState::Main) SetMainDirections(1, -1);
-    const bool next_episode =
-        GuardStoreCall("CGameMenu::OnArcade", 0, [&] { return Profiles().GetPlayerState(ActivePlayer()); }) == 1;
+    const bool next_episode = JudgeNextEpisodeMark(suspended_state);
+    _next_episode_due = next_episode ? 1 : 0;
     g_GameStartRequest.mode = next_episode ? 2 : 1;
     _state = MenuState::Resume;
     _resume_panel.Setup(suspended_state, next_episode);
@@ -115,11 +116,31 @@ void CGameMenu::StoreActivePlayer() {
     CGameSettings::Instance().SaveSettings(options);
 }
 
+bool CGameMenu::JudgeNextEpisodeMark(const GameStateDesc& suspended_state) {
+    const int32_t state =
+        GuardStoreCall("CGameMenu::OnArcade", 0, [&] { return Profiles().GetPlayerState(ActivePlayer()); });
+    if (state != 1) return false;
+    if (IsStoredAtEpisodeEnd(suspended_state, g_GameStartRequest.level_counts)) return true;
+    // The mark is set only as a game stored at an episode's end goes back to
+    // the menu: beside any other game it would skip the stored level.
+    CLogger::Instance().Log(2, "Error: the player's next-episode mark stands beside a game stored at episode %d, "
+                            "level %d, not at an episode's end; it is held, and Continue resumes the stored level.",
+                            suspended_state.episode, suspended_state.level);
+    GuardStoreCall("CGameMenu::OnArcade", false, [&] { return Profiles().SetPlayerState(ActivePlayer(), 0); });
+    return false;
+}
+
 void CGameMenu::RestoreSuspendedTrophies() {
     std::vector<uint8_t> suspended_data;
     if (!GuardStoreCall("CGameMenu::RestoreSuspendedTrophies", false,
                         [&] { return Profiles().GetPlayerSuspendedGame(ActivePlayer(), suspended_data); }))
         return;
+    // The trophies of a text the game did not write are none of the player's;
+    // the game scene says so when it reads the text.
+    if (CheckStoredGameSeal(suspended_data) != StoredGameSeal::kSealed) {
+        _room.ResetForNewGame();
+        return;
+    }
     try {
         CXMLFile xml;
         xml.Parse(std::string(suspended_data.begin(), suspended_data.end()));
@@ -256,8 +277,7 @@ void CGameMenu::UpdateResume() {
     switch (_resume_panel.GetResult()) {
         case CLoadSuspendedDialog::kResultLoad:
             RestoreSuspendedTrophies();
-            if (GuardStoreCall("CGameMenu::UpdateResume", 0, [&] { return Profiles().GetPlayerState(ActivePlayer()); }) ==
-                1) {
+            if (_next_episode_due) {
                 _result = MenuResult::ToSelector;
                 g_GameStartRequest.mode = 2;
             } else {

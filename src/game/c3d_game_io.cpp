@@ -9,6 +9,7 @@
 #include "game/c3d_game.h"
 #include "game/game_state_desc.h"
 #include "game/stored_board_resume.h"
+#include "game/stored_game_seal.h"
 #include "game/scene_field.h"
 #include "profiles/user_profiles.h"
 
@@ -56,6 +57,8 @@ bool c3DGame::SerializeState(std::vector<uint8_t>& out) {
         const bool field_ok = _field->Serialize(xml, root);
         if (!field_ok) CLogger::Instance().Log(2, "Error: the field's part of the saved game failed; it is not stored.");
         ok = VERIFY(xml.GetXML(out)) && field_ok;
+        // The game keeps only what it wrote: every stored text carries its seal.
+        if (ok) SealStoredGame(out);
     } catch (...) {
         LeaveFolder(saved);
         throw;
@@ -107,6 +110,8 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     context.level = _game_var.level;
     context.artefact = _episode_artefact;
     const bool board_ok = ResumeStoredBoard(root, *_field, state_desc, context);
+    // A level that starts afresh starts from the total it started with.
+    _game_var.score = state_desc.score;
     _time_bonus_paid = state_desc.time_bonus;
     _won_level_score = state_desc.level_score;
     return board_ok;

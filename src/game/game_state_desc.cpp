@@ -25,6 +25,7 @@ namespace PARSERS {
 bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool report) {
     const char* const owner = report ? "saved game" : "";
     if (data.empty() || data.front() == 0) return false;
+    desc.seal = CheckStoredGameSeal(data);
     CXMLFile xml;
     try {
         if (!xml.Parse(data)) return false;
@@ -40,7 +41,11 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool 
     // The score and the lives go on growing in play: a saved one is held to
     // 0..max, far enough below the integer limit for them to grow safely.
     desc.score = ReadSavedFigure(node, owner, "score", level_limits::kMaxSavedScore, 0);
-    desc.lives = ReadSavedFigure(node, owner, "lives", level_limits::kMaxSavedLives, 0);
+    // A game is stored with a life at least: the last one lost ends it, and
+    // an ended game is never stored.
+    desc.lives = 1;
+    if (HoldSavedInt(node, owner, "lives", 1, level_limits::kMaxSavedLives, desc.lives) == SavedRead::kMissing)
+        desc.lives = 0;
     // Another game's entry is never raised: a damaged one is none, and the
     // game makes its own.
     desc.hiscore_id =
@@ -69,6 +74,12 @@ CXMLNode WriteGameState(CXMLFile& xml, const GameStateDesc& desc) {
         state.SetAttributeInt("level_won", 1);
     }
     return state;
+}
+
+bool IsStoredAtEpisodeEnd(const GameStateDesc& desc, const std::vector<int32_t>& level_counts) {
+    if (desc.seal != StoredGameSeal::kSealed || !desc.level_won || desc.time_bonus < 0) return false;
+    if (desc.episode < 0 || static_cast<size_t>(desc.episode) + 1 >= level_counts.size()) return false;
+    return desc.level == level_counts[static_cast<size_t>(desc.episode)] - 1;
 }
 
 bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end) {

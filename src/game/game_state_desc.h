@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/stored_game_seal.h"
+
 class CXMLFile;
 class CXMLNode;
 
@@ -25,6 +27,9 @@ struct GameStateDesc {
     int32_t level_score = -1;
     // Written with them: the game was stored while the won level's figures showed.
     bool level_won = false;
+    // Whether the game itself wrote the text: only a sealed text's board,
+    // birds, tiles, artefact, trophies, tool charges and won figures are used.
+    StoredGameSeal seal = StoredGameSeal::kMissing;
 };
 
 namespace PARSERS {
@@ -35,7 +40,8 @@ namespace PARSERS {
 // range (level_limits.h), a damaged episode or level names no level (-1),
 // a damaged entry in the best scores is none. With `report` false the same
 // values are read without a word: the menu's offer of a stored game, which
-// the game scene reads again and reports when it resumes it.
+// the game scene reads again and reports when it resumes it. The text's seal
+// is checked and kept in `desc.seal`, without a word.
 bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool report = true);
 }  // namespace PARSERS
 
@@ -49,3 +55,8 @@ CXMLNode WriteGameState(CXMLFile& xml, const GameStateDesc& desc);
 // board was restored at the level's end. Elsewhere they are logged and
 // dropped. True when the game resumes at a won level's end.
 bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end);
+
+// The game stored at an episode's end, beside which the player's "next
+// episode" mark stands: sealed, at the won figures of the last level of an
+// episode that has a next one (`level_counts`: each episode's levels).
+bool IsStoredAtEpisodeEnd(const GameStateDesc& desc, const std::vector<int32_t>& level_counts);

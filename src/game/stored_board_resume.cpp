@@ -1,13 +1,32 @@
 #include "game/stored_board_resume.h"
 
+#include <algorithm>
+
 #include "engine/logger.h"
+#include "engine/xml_node.h"
 #include "field/reachable_state.h"
+#include "field/saved_figure.h"
 #include "game/game_state_desc.h"
 #include "game/saved_artefact.h"
 #include "game/scene_field.h"
 #include "game/won_level_figures.h"
 
-bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
+namespace {
+
+// The game's total before the stored level: the text's total without the
+// points the level made and, at a won level's figures, the time bonus it
+// paid. A level that starts afresh earns them again.
+int32_t TotalBeforeLevel(const CXMLNode& root, const GameStateDesc& state) {
+    int64_t points = std::max(state.level_score, 0);
+    if (root.IsValid())
+        if (const auto field_points = PeekSavedInt(root.SelectSingleNode("GameField"), "level_score"))
+            points = std::max<int64_t>(points, *field_points);
+    points += std::max(state.time_bonus, 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(state.score - points, 0, state.score));
+}
+
+// Reads and judges a sealed text's board; true when it is kept.
+bool RestoreSealedBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
     // The board of another episode's artefact is not read into this one.
     bool kept = SavedArtefactFitsEpisode(root, context.episode, context.artefact) && field.Deserialize(root);
     // Saves from before level_won was written stand at the figures where
@@ -16,6 +35,29 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
     context.time_bonus = state.time_bonus;
     context.most_time_bonus = MostLevelTimeBonus(context.episode);
     if (kept) kept = field.KeepReachableState(context);
+    if (!kept)
+        // The line names the level the board was tried at: a damaged level
+        // in range gives another level of the episode, which the board does
+        // not fit.
+        CLogger::Instance().Log(2, "Error: the saved board could not be restored at the saved game's episode %d, "
+                                "level %d; the level starts afresh.", context.episode, context.level);
+    return kept;
+}
+
+}  // namespace
+
+bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
+    const int32_t total_before = TotalBeforeLevel(root, state);
+    bool kept = false;
+    if (state.seal == StoredGameSeal::kSealed) {
+        kept = RestoreSealedBoard(root, field, state, context);
+    } else {
+        // Not a text the game wrote: nothing of it is read beyond the values
+        // that place the player, which its reader has judged.
+        CLogger::Instance().Log(2, "Error: the saved game at episode %d, level %d was not stored by this game (%s); "
+                                "nothing of its board, artefact, trophies, tool charges or won figures is used, and "
+                                "the level starts afresh.", context.episode, context.level, DescribeSeal(state.seal));
+    }
     // A level that starts afresh has no won figures, whatever the file said.
     if (!kept) context.at_won_figures = false;
     if (!context.at_won_figures) {
@@ -25,15 +67,13 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
         state.time_bonus = context.time_bonus;
     }
     if (!kept) {
-        // Never a half-restored board: the level starts afresh. The line names
-        // the level the board was tried at: a damaged level in range gives
-        // another level of the episode, which the board does not fit.
-        CLogger::Instance().Log(2, "Error: the saved board could not be restored at the saved game's episode %d, "
-                                "level %d; the level starts afresh.", context.episode, context.level);
-        // As a new start of the level: nothing of the refused game stays, the
-        // credits it gave included, by which the fresh level would be judged.
+        // Never a half-restored board: as a new start of the level, nothing
+        // of the refused game stays, the credits it gave included, by which
+        // the fresh level would be judged, and the total is the one the level
+        // started with.
         field.StartLevelAfresh();
         context.tool_credits_read.clear();
+        state.score = total_before;
         // Its artefact holds the fragments of the episode's levels before it.
         field.SetArtefactFragments(context.level);
     }

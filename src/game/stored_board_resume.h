@@ -11,6 +11,9 @@ struct ReachableContext;
 // at the context's episode and level, once the board is known to build the
 // episode's artefact; judges it; and on a refusal logs the one line of the
 // level starting afresh and starts it as a new start of it would, the
-// context judging it as a level in play. `state` keeps a won level's figures
-// only where they count. True when the board is kept.
+// context judging it as a level in play. A text the game did not write (its
+// seal missing or wrong) is not read at all: one line says so, and its level
+// starts afresh the same way. `state` keeps a won level's figures only where
+// they count, and after a refusal its score is the total before the level.
+// True when the board is kept.
 bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context);

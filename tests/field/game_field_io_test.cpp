@@ -998,6 +998,20 @@ TEST_F(GameFieldIoTest, TheFragmentInTheFieldIsTheLevelsOneWithACellLeftForIt) {
         else
             EXPECT_EQ(log.find("saved"), std::string::npos) << log;
     }
+    // Play never kills the fragment: one stored dying or dead comes back
+    // resting, with a line, and the level is not won by it.
+    const std::string ball = "<Ball cell_index=\"" + std::to_string(kFragmentCell) + "\"";
+    for (const int dying : {bsDYING, bsDEAD}) {
+        SCOPED_TRACE(dying);
+        bool ok = false;
+        std::string log;
+        const auto restored = ResumeLogged(WithAttribute(one, ball, "state", std::to_string(dying)), ok, log, kLateLevel);
+        EXPECT_TRUE(ok) << log;
+        EXPECT_NE(log.find("state " + std::to_string(bsDEAD) + " is a dying fragment"), std::string::npos) << log;
+        ASSERT_FALSE(restored->GetBallsField()->IsCellEmpty(kFragmentCell));
+        EXPECT_EQ(restored->GetBallsField()->GetCellBallState(kFragmentCell), bsDEFAULT);
+        EXPECT_EQ(restored->GetStage(), 1);
+    }
 }
 
 // The episode's message shows at the episode's first level only: asked for

@@ -198,18 +198,29 @@ TEST_F(GameMenuTest, AStoreThatFailsAfterTheStartIsLoggedAndPlayStartsANewGame) 
 }
 
 TEST_F(GameMenuTest, TheResumeOfferShowsWhereTheSavedGameStandsAndLoadsIt) {
+    // The "next episode" mark stands only beside a game stored at an
+    // episode's end (its last level, at the won figures); beside another it
+    // is held with a line, and the stored level is offered.
+    g_GameStartRequest.level_counts = {10, 10, 10, 10, 10};
     const struct {
+        const char* name;
+        const char* player;
         int state;
+        int stored_level;
         int mode;
         int32_t episode, level;
         const char* scene;
-    } cases[] = {{0, 1, 2, 4, "Game"}, {1, 2, 3, 0, "Selector"}};
+        bool held;
+    } cases[] = {{"in play", "ANN", 0, 4, 1, 2, 4, "Game", false},
+                 {"at the episode's end, marked", "BO", 1, 9, 2, 3, 0, "Selector", false},
+                 {"in play, marked", "CY", 1, 4, 1, 2, 4, "Game", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(c.name);
         CGameMenu m(room, &store);
-        const uint32_t player = AddPlayer(c.state ? "BO" : "ANN");
-        Suspend(2, 4);
+        const uint32_t player = AddPlayer(c.player);
+        Suspend(2, c.stored_level, 1200, 3, c.stored_level == 9);
         ASSERT_TRUE(store.SetPlayerState(player, c.state));
+        const size_t log_before = NewLog().size();
         m.Init();
         while (m.IsSplashShowing()) m.OnKeyDown(plat::VK_ESCAPE);
         m.Reset();
@@ -231,7 +242,11 @@ TEST_F(GameMenuTest, TheResumeOfferShowsWhereTheSavedGameStandsAndLoadsIt) {
         EXPECT_EQ(m.GetNextScene(), c.scene);
         EXPECT_EQ(g_GameStartRequest.mode, c.mode);
         EXPECT_TRUE(HasSuspendedGame());
+        const bool said = NewLog().find("next-episode mark stands beside", log_before) != std::string::npos;
+        EXPECT_EQ(said, c.held);
+        EXPECT_EQ(store.GetPlayerState(player), c.held ? 0 : c.state);
     }
+    g_GameStartRequest.level_counts.clear();
 }
 
 TEST_F(GameMenuTest, ANewGameFromTheResumeOfferIsConfirmedAndLocksTheLaterEpisodes) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
@@ -72,7 +73,7 @@ protected:
         g_Game.Reset();
         ShutdownFieldGlobals();
         ASSERT_TRUE(InitFieldGlobals());
-        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, stored_test::SealedBytes(text)));
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = episode;
         g_GameStartRequest.level = level;

@@ -1,7 +1,8 @@
 // A stored game refused at its resume (Play, Continue) leaves nothing behind:
 // the level stored right after the refusal, and again once it has run on
 // for a while, is the level as a new start of it has it with the same seed
-// (the game's score, lives, best-score entry and the level's timer aside).
+// (the game's score, lives, best-score entry and the level's timer aside),
+// and the game's total is the one the level started with.
 // Each row refuses a real stored game (episode 3, level 5, with the
 // fragments, tool charges and episode message of a game well under way) for
 // another reason.
@@ -11,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "engine/data_test_support.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "game_run_support.h"
+#include "stored_game_records.h"
 
 namespace {
 
@@ -52,6 +55,13 @@ std::string WithBall(std::string text, const std::string& ball) {
     return text.insert(text.find("</BallsField>"), ball);
 }
 
+// The text with every `from` tag named `to`: a block the reader does not find.
+std::string Renamed(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // A game well under way: the episode's four fragments so far on its artefact.
 const Edit kUnderWay {"Artefact", {"fragment", "4"}};
 
@@ -78,24 +88,19 @@ std::vector<Row> Rows() {
                  {"BallsField/Ball[@cell_index='17']", {"graph_type", "23"}},
                  {"BallsField/Ball[@cell_index='25']", {"cell_index", kHole}}})},
         {"another episode's artefact", Edited({kUnderWay, {"Artefact", {"active_artefact", "0"}}})},
+        // Refused as its board is read, before any value is judged: only the
+        // refusal itself puts back the episode message, the artefact and the
+        // trophy its whole artefact collected.
+        {"the tiles' block missing, with the episode message at level 5 and a whole artefact",
+         Renamed(Edited({{"Artefact", {"fragment", "10"}}, {"GameField", {"show_begin_episode", "2"}}}), "VovaroCells",
+                 "VovaroCellz")},
         {"won figures on a refused board",
          Edited({kUnderWay, {"GameState", {"level_won", "1"}}, {"GameState", {"time_bonus", "500"}},
                  {"GameState", {"level_score", "150"}}, ball_in_hole})},
     };
 }
 
-// The stored text without what a refusal keeps of the game (its score, lives
-// and best-score entry) and the level's timer.
-std::string Level(const std::vector<uint8_t>& stored) {
-    CXMLFile xml;
-    xml.Parse(stored);
-    CXMLNode state = xml.SelectSingleNode("//Suspended/GameState");
-    for (const char* kept : {"score", "lives", "hiscore_id"}) state.SetAttribute(kept, "-");
-    xml.SelectSingleNode("//Suspended/GameField").SetAttribute("level_timer", "-");
-    std::string out;
-    xml.GetXML(out);
-    return out;
-}
+using stored_records::LevelAsStarted;
 
 class RefusedStoredGameTest : public menu_test::GameRunTest {
 protected:
@@ -107,7 +112,7 @@ protected:
         ShutdownFieldGlobals();
         ASSERT_TRUE(InitFieldGlobals());
         if (!stored.empty()) {
-            ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(stored.begin(), stored.end())));
+            ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, stored_test::SealedBytes(stored)));
         }
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = kEpisode;
@@ -128,7 +133,7 @@ protected:
             if (HasFatalFailure()) return {};
         }
         EXPECT_TRUE(game().SerializeState(run_on));
-        return {Level(at_start), Level(run_on)};
+        return {LevelAsStarted(at_start), LevelAsStarted(run_on)};
     }
 };
 
@@ -141,7 +146,9 @@ TEST_F(RefusedStoredGameTest, TheLevelStoredAfterARefusalIsTheLevelStartedAfresh
         const size_t mark = data_test::ReadLog().size();
         ASSERT_NO_FATAL_FAILURE(Run(row.text));
         EXPECT_NE(data_test::ReadLog().find("the level starts afresh", mark), std::string::npos) << "not refused";
-        EXPECT_EQ(game().GetScore(), 150);
+        // The total the level started with: the stored 150 are the level's own
+        // points (and a won level's bonus is its own too), earned again in play.
+        EXPECT_EQ(game().GetScore(), 0);
         EXPECT_EQ(game().GetLives(), 3);
         const auto resumed = Stored();
         EXPECT_EQ(resumed.first, fresh.first);

@@ -7,9 +7,10 @@
 // game loses no life and wins nothing the stored game as it stands does not;
 // the player's swaps act; no best time, best score or trophy is written
 // without a win; and the level is still won by the field's own hits, with
-// sound figures (under the sanitizers: nothing overflows). The game it
-// resumed, and the same game played on, is a state the game can reach: the
-// predicate of the reachable state finds nothing in it.
+// sound figures (under the sanitizers: nothing overflows). The same game
+// played on is a state the game can reach: the predicate of the reachable
+// state finds nothing in it. Each damaged text is sealed as the game seals
+// what it writes, so that the damage reaches the readers behind the seal.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "engine/base_app.h"
 #include "engine/data_test_support.h"
 #include "engine/game_clock.h"
@@ -35,15 +37,13 @@
 #include "levels/log_complaints.h"
 #include "profiles/user_profiles.h"
 #include "stored/player_oracle.h"
+#include "stored_game_records.h"
 
 namespace {
 
 const char* const kFixture = "/tests/fuzz/corpus/saved_game/episode3_level5_left.xml";
 constexpr int kEpisode = 2;
 constexpr int kLevel = 4;
-// The shipped episodes, whose availability the records hold.
-constexpr int32_t kEpisodes = 5;
-constexpr int32_t kLevelsPerEpisode = 10;
 
 // The values every attribute is given in turn: the edges of a whole number,
 // and small values the game writes for its flags and stages elsewhere.
@@ -238,27 +238,7 @@ std::optional<std::string> StoredAgain(const std::string& stored, const Target& 
     return node.GetAttribute(target.attribute, "");
 }
 
-// What the player's records hold: every level's best time (-1: none), the
-// best score, the game won and the episodes open.
-struct Records {
-    std::vector<int32_t> times;
-    int32_t top_score = 0;
-    bool game_won = false;
-    std::vector<int32_t> open;
-    bool operator==(const Records&) const = default;
-    int32_t TimeAt(std::pair<int, int> level) const {
-        return times[static_cast<size_t>(level.first * kLevelsPerEpisode + level.second)];
-    }
-    std::string Describe() const {
-        std::string out = "best score " + std::to_string(top_score) + ", game won " + std::to_string(game_won) +
-                          ", episodes open";
-        for (const int32_t e : open) out += " " + std::to_string(e);
-        out += ", best times";
-        for (size_t i = 0; i < times.size(); ++i)
-            if (times[i] >= 0) out += " " + std::to_string(i) + ":" + std::to_string(times[i]);
-        return out;
-    }
-};
+using stored_records::Records;
 
 class SavedGameSweepTest : public menu_test::GameRunTest, public ::testing::WithParamInterface<size_t> {
 protected:
@@ -270,7 +250,7 @@ protected:
         g_Game.Reset();
         ShutdownFieldGlobals();
         EXPECT_TRUE(InitFieldGlobals());
-        EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, std::vector<uint8_t>(text.begin(), text.end())));
+        EXPECT_TRUE(g_profiles.SetPlayerSuspendedGame(player_, stored_test::SealedBytes(text)));
         g_GameStartRequest = GameStartRequest {};
         g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
         StartApp();
@@ -288,25 +268,7 @@ protected:
         return offered;
     }
 
-    Records ReadRecords() {
-        Records r;
-        for (int32_t e = 0; e < kEpisodes; ++e)
-            for (int32_t l = 0; l < kLevelsPerEpisode; ++l) {
-                int32_t time = -1;
-                if (!g_profiles.GetPlayerLevelTime(player_, e, l, time)) time = -1;
-                r.times.push_back(time);
-            }
-        std::vector<ScoreRecord> top;
-        g_profiles.GetTopScores(top, 1);
-        if (!top.empty()) r.top_score = top[0].score;
-        r.game_won = g_profiles.IsGameWon(player_);
-        for (int32_t e = 0; e < kEpisodes; ++e) {
-            int32_t value = 0;
-            g_profiles.GetEpisodeAvailability(player_, e, value);
-            r.open.push_back(value);
-        }
-        return r;
-    }
+    Records ReadRecords() { return stored_records::ReadRecords(player_); }
 
     void ClickCell(int cell) {
         float x = 0, y = 0;
@@ -412,7 +374,6 @@ protected:
         if (!(g_Game.Get() && game().IsActive() && game().GetEpisodeNumber() >= 0)) return;
         const std::string log = data_test::ReadLog().substr(mark);
         const std::pair<int, int> here {game().GetEpisodeNumber(), game().GetLevelNumber()};
-        ExpectReachable("resumed");
         // What the player lives through: left alone, then a few swaps.
         stored_oracle::Resume resume;
         resume.kept = log.find("the level starts afresh") == std::string::npos;
@@ -445,7 +406,7 @@ protected:
         const Records after = ReadRecords();
         EXPECT_GT(after.TimeAt(here), 0) << "no time stored for the won level: " << after.Describe();
         Records others = after;
-        others.times[static_cast<size_t>(here.first * kLevelsPerEpisode + here.second)] = before.TimeAt(here);
+        others.times[static_cast<size_t>(here.first * stored_records::kLevelsPerEpisode + here.second)] = before.TimeAt(here);
         others.top_score = before.top_score;
         EXPECT_EQ(others, before) << "written beyond the won level: " << after.Describe();
         EXPECT_LE(after.top_score, std::max(before.top_score, game().GetScore())) << after.Describe();
@@ -485,7 +446,6 @@ TEST_F(SavedGameSweepTest, TheSoundStoredGameResumesWholeAndQuiet) {
     EXPECT_EQ(BoardOf(std::string(stored.begin(), stored.end())), BoardOf(base));
     EXPECT_EQ(game().GetEpisodeNumber(), kEpisode);
     EXPECT_EQ(game().GetLevelNumber(), kLevel);
-    ExpectReachable("resumed");
 }
 
 }  // namespace

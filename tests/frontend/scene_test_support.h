@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "frontend/trophy_room.h"
 #include "game/game_results.h"
 #include "menu_test_support.h"
@@ -54,11 +55,14 @@ protected:
         return store.GetActivePlayer();
     }
     // The active player's suspended game standing at (episode, level).
-    void Suspend(int episode, int level, int score = 1200, int lives = 3) {
+    // `won`: stored at that level's won figures, as the game stores the
+    // last level of an episode at its end.
+    void Suspend(int episode, int level, int score = 1200, int lives = 3, bool won = false) {
+        const std::string figures = won ? " time_bonus=\"500\" level_score=\"300\" level_won=\"1\"" : "";
         const std::string text = "<Suspended><GameState episode=\"" + std::to_string(episode) + "\" level=\"" +
                                  std::to_string(level) + "\" score=\"" + std::to_string(score) + "\" lives=\"" +
-                                 std::to_string(lives) + "\"/><TrophyRoom/></Suspended>";
-        ASSERT_TRUE(store.SetPlayerSuspendedGame(store.GetActivePlayer(), {text.begin(), text.end()}));
+                                 std::to_string(lives) + "\"" + figures + "/><TrophyRoom/></Suspended>";
+        ASSERT_TRUE(store.SetPlayerSuspendedGame(store.GetActivePlayer(), stored_test::SealedBytes(text)));
     }
     bool HasSuspendedGame() {
         std::vector<uint8_t> data;

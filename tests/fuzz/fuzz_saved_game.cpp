@@ -1,10 +1,11 @@
 // Stored games resumed as the game resumes them (Play, Continue), judged by
 // what a player lives through. An input that is a stored game's text is
-// resumed as it stands; any other input drives the one generator of changed
+// resumed as it stands, sealed as the game seals what it writes (the seal
+// itself has its own tests); any other input drives the one generator of changed
 // stored games: it picks one of the corpus's stored games of real play and
 // makes one change or two to it from the input's bytes. Each resume is
-// judged by the predicate of the reachable state (once resumed, once played
-// on) and by the oracle of what the player feels: a changed game refused
+// judged by the predicate of the reachable state once played on (the resume
+// itself holds the board to it) and by the oracle of what the player feels: a changed game refused
 // without a line naming its change, a life lost or a level won while the game
 // is left alone where the game as stored does neither, a swap that does not
 // act: each is a finding. Then the level is played on and won with its
@@ -23,6 +24,7 @@
 #include "levels/log_complaints.h"
 #include "saved_game_resume.h"
 #include "stored/player_oracle.h"
+#include "stored/sealed_text.h"
 #include "stored/stored_game_changes.h"
 
 namespace {
@@ -51,7 +53,7 @@ const Corpus& StoredCorpus() {
                 std::fprintf(stderr, "the stored game %s of the corpus is missing\n", name);
                 std::abort();
             }
-            out.games.push_back(text);
+            out.games.push_back(stored_test::Sealed(text));
             out.catalogue.Learn(text);
         }
         return out;
@@ -125,8 +127,12 @@ stored_oracle::Idle ResumeAndJudge(const std::string& text, const std::vector<st
     stored_oracle::Idle brought;
     fuzz::ResumeSavedGame(std::vector<uint8_t>(text.begin(), text.end()),
                           [&](const char* moment, CGameField& field, const ReachableContext& context) {
-                              Judge(moment, field, context);
-                              if (std::string(moment) != "resumed") return;
+                              // The resume has just held the board to the
+                              // predicate: what play makes of it is judged.
+                              if (std::string(moment) != "resumed") {
+                                  Judge(moment, field, context);
+                                  return;
+                              }
                               stored_oracle::Resume resume;
                               resume.lines = LinesSince(mark);
                               resume.kept = !Refused(resume.lines);
@@ -163,7 +169,9 @@ bool IsStoredGameText(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FieldSession::Get().Input("serial.xml", data, size);
     if (IsStoredGameText(data, size)) {
-        ResumeAndJudge(std::string(reinterpret_cast<const char*>(data), size), {}, std::nullopt);
+        // Sealed as the game seals what it writes, so that its contents reach
+        // the readers behind the seal.
+        ResumeAndJudge(stored_test::Sealed(std::string(reinterpret_cast<const char*>(data), size)), {}, std::nullopt);
         return 0;
     }
     const Corpus& corpus = StoredCorpus();

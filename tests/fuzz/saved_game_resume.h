@@ -60,7 +60,9 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text, const Resum
     CXMLFile xml;
     xml.Parse(text);
     const CXMLNode root = xml.SelectSingleNode("//Suspended");
-    CGlove::Instance().DeserializeTrophyRoom(root);  // by the menu, before the scene starts
+    // By the menu, before the scene starts: only from a text the game wrote.
+    if (out.state.seal == StoredGameSeal::kSealed) CGlove::Instance().DeserializeTrophyRoom(root);
+    else CGlove::Instance().ResetTrophyRoom();
     // The game's total stands before the field is restored, as in the game.
     session.Scene().score = out.state.score;
     // The board read, judged and kept, held or refused as the game does.
@@ -69,6 +71,8 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text, const Resum
     context.level = out.state.level;
     context.artefact = ShippedArtefact(out.state.episode);
     out.board_kept = ResumeStoredBoard(root, session.SceneField(), out.state, context);
+    // A level that starts afresh starts from the total it started with.
+    session.Scene().score = out.state.score;
     out.at_level_end = out.state.time_bonus >= 0;
     if (watch) watch("resumed", session.Field(), context);
     if (!out.at_level_end) {

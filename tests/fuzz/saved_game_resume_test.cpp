@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "field/reachable_state.h"
@@ -37,7 +38,7 @@ std::string StoredGame(const std::string& episode, const std::string& artefact) 
     xml.SelectSingleNode("//Suspended/Artefact").SetAttribute("active_artefact", artefact);
     std::vector<uint8_t> out;
     xml.GetXML(out);
-    return {out.begin(), out.end()};
+    return stored_test::Sealed(std::string(out.begin(), out.end()));
 }
 
 TEST(SavedGameResumeTest, KeepsTheBoardOnlyWhereItBuildsTheEpisodesArtefact) {
@@ -73,7 +74,7 @@ std::string Damaged(const std::vector<std::pair<std::string, std::pair<const cha
         xml.SelectSingleNode("//Suspended/" + path).SetAttribute(attribute.first, attribute.second);
     std::string out;
     xml.GetXML(out);
-    return out;
+    return stored_test::Sealed(out);
 }
 
 // The field's part of a stored game as the harness's field writes it now,

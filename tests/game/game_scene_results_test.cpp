@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "stored/sealed_text.h"
 #include "field/level_limits.h"
 #include "game/game_state_desc.h"
 #include "platform/virtual_keys.h"
@@ -50,7 +51,9 @@ std::vector<std::string> FolderChanges(const std::function<void()>& action) {
 // Each store of the game ends with its copy "serial.xml" moved into place.
 long Stores(const std::vector<std::string>& changed) { return std::count(changed.begin(), changed.end(), "serial.xml"); }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+// A stored game's text as the game seals it: these tests exercise what the
+// game does with the text's contents.
+std::vector<uint8_t> Bytes(const std::string& text) { return stored_test::SealedBytes(text); }
 // The text of a saved game, without the closing zero byte the XML layer adds.
 std::string Text(const std::vector<uint8_t>& data) {
     std::string text(data.begin(), data.end());
@@ -221,9 +224,10 @@ TEST_F(SuspendedGameTest, LeavingThroughThePauseStoresTheGameAndAResumeContinues
     const std::vector<uint8_t> stored = Stored();
     // The leave made the game's entry in the best scores; the stored game names it.
     ASSERT_GE(game->GetHiscoreEntry(), 0);
-    std::string want = Text(text);
+    std::string want = stored_test::Unsealed(Text(text));
     want.insert(want.find("/><GameField"), " hiscore_id=\"" + std::to_string(game->GetHiscoreEntry()) + "\"");
-    ASSERT_EQ(Text(stored), want);
+    ASSERT_EQ(stored_test::Unsealed(Text(stored)), want);
+    EXPECT_EQ(CheckStoredGameSeal(stored), StoredGameSeal::kSealed);
     GameStateDesc desc;
     ASSERT_TRUE(PARSERS::ParseGameState(stored, desc));
     EXPECT_EQ(desc.episode, 0);
@@ -730,10 +734,12 @@ TEST_F(SuspendedGameTest, ASavedScoreAndLivesBeyondTheirRangesAreHeldToThem) {
         int want_score, want_lives;
     } cases[] = {
         {"2147483647", "2147483647", level_limits::kMaxSavedScore, level_limits::kMaxSavedLives},
-        {"-5", "-2147483648", 0, 0},
+        // No game is stored without a life: the last one lost ends it.
+        {"-5", "-2147483648", 0, 1},
+        {"-1", "0", 0, 1},
         {"99999999999999999999", "100000", level_limits::kMaxSavedScore, level_limits::kMaxSavedLives},
         // Not a number: no figure, and a line that says so.
-        {"abc", "", 0, 0},
+        {"abc", "", 0, 1},
     };
     for (const auto& c : cases) {
         for (const int mode : {1, 2}) {

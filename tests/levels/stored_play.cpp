@@ -19,6 +19,7 @@
 #include "game/live_scene_field.h"
 #include "game/saved_artefact.h"
 #include "game/stored_board_resume.h"
+#include "game/stored_game_seal.h"
 #include "log_complaints.h"
 
 namespace stored_play {
@@ -112,7 +113,10 @@ bool StoreGame(CGameField& field, const field_test::FakeGameSceneLink& scene, co
     desc.level_score = figures.level_score;
     root.AppendChild(WriteGameState(xml, desc));
     const bool ok = field.Serialize(xml, root);
-    xml.GetXML(text);
+    std::vector<uint8_t> bytes;
+    xml.GetXML(bytes);
+    SealStoredGame(bytes);
+    text.assign(bytes.begin(), bytes.end());
     return ok;
 }
 
@@ -149,9 +153,12 @@ Resumed ResumeGame(CLiveSceneField& field, field_test::FakeGameSceneLink& scene,
         CXMLFile xml;
         xml.Parse(data);
         const CXMLNode root = xml.SelectSingleNode("//Suspended");
-        CGlove::Instance().DeserializeTrophyRoom(root);
+        // The menu restores the trophies of a text the game wrote only.
+        if (desc.seal == StoredGameSeal::kSealed) CGlove::Instance().DeserializeTrophyRoom(root);
+        else CGlove::Instance().ResetTrophyRoom();
         scene.score = desc.score;
         out.board_kept = ResumeStoredBoard(root, field, desc, context);
+        scene.score = desc.score;
         out.at_figures = context.at_won_figures;
         if (out.at_figures) scene.state = kStateNextLevel;
         out.time_bonus = desc.time_bonus;

@@ -22,6 +22,7 @@
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
+#include "game/stored_game_seal.h"
 
 namespace stored_changes {
 
@@ -222,6 +223,9 @@ inline ChangedGame ChangeGame(const Catalogue& catalogue, const std::string& sto
         if (std::optional<Change> change = ChangeOne(catalogue, xml, out.row, draws)) out.changes.push_back(*change);
     std::vector<uint8_t> bytes;
     xml.GetXML(bytes);
+    // Sealed as the game seals what it writes: the changes reach the
+    // readers behind the seal, as a fault of the game's own writer would.
+    SealStoredGame(bytes);
     out.text.assign(bytes.begin(), bytes.end());
     return out;
 }

@@ -1,0 +1,76 @@
+// The seal of a stored game: a text the game wrote passes, and a text
+// changed anywhere after it was sealed, cut short, lengthened or never
+// sealed does not.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/data_test_support.h"
+#include "game/game_state_desc.h"
+#include "game/stored_game_seal.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> SealedGame() {
+    std::vector<uint8_t> text =
+        Bytes(data_test::ReadBytes(std::string(VOVARO_SOURCE_DIR) + "/tests/fuzz/corpus/saved_game/"
+                                                                   "episode3_level5_left.xml"));
+    SealStoredGame(text);
+    return text;
+}
+
+TEST(StoredGameSealTest, TheSealIsTheCrc32OfEveryByteBeforeItOnItsOwnLine) {
+    std::vector<uint8_t> text = Bytes("<Suspended/>");
+    SealStoredGame(text);
+    // zlib's CRC-32 of "<Suspended/>\n", as any tool computes it.
+    EXPECT_EQ(std::string(text.begin(), text.end()), "<Suspended/>\n<!-- CRC-32 1c8a26a9 -->");
+    EXPECT_EQ(CheckStoredGameSeal(text), StoredGameSeal::kSealed);
+    GameStateDesc desc;
+    const std::vector<uint8_t> game = SealedGame();
+    ASSERT_TRUE(PARSERS::ParseGameState(game, desc));
+    EXPECT_EQ(desc.seal, StoredGameSeal::kSealed);
+    EXPECT_EQ(desc.episode, 2);
+}
+
+TEST(StoredGameSealTest, EveryByteChangedAnywhereBreaksTheSeal) {
+    const std::vector<uint8_t> sealed = SealedGame();
+    for (size_t at = 0; at < sealed.size(); ++at) {
+        for (const uint8_t flip : {uint8_t {0x01}, uint8_t {0x80}, uint8_t {0x20}}) {
+            std::vector<uint8_t> changed = sealed;
+            changed[at] ^= flip;
+            ASSERT_NE(CheckStoredGameSeal(changed), StoredGameSeal::kSealed) << "byte " << at << " ^ " << int {flip};
+        }
+    }
+}
+
+TEST(StoredGameSealTest, ATextCutShortOrLengthenedHasLostItsSeal) {
+    const std::vector<uint8_t> sealed = SealedGame();
+    for (size_t size = 0; size < sealed.size(); ++size)
+        ASSERT_NE(CheckStoredGameSeal({sealed.begin(), sealed.begin() + static_cast<long>(size)}),
+                  StoredGameSeal::kSealed)
+            << "cut to " << size;
+    const std::string text(sealed.begin(), sealed.end());
+    const struct {
+        const char* name;
+        std::string text;
+        StoredGameSeal seal;
+    } cases[] = {
+        {"an attribute added", [&] {
+             std::string t = text;
+             return t.insert(t.find("<GameState ") + 11, "fragment=\"9\" ");
+         }(), StoredGameSeal::kWrong},
+        {"a line after the seal", text + "\n", StoredGameSeal::kWrong},
+        {"a second text after the seal", text + "<Suspended/>", StoredGameSeal::kWrong},
+        {"never sealed", text.substr(0, text.rfind("<!--")), StoredGameSeal::kMissing},
+        {"empty", "", StoredGameSeal::kMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckStoredGameSeal(Bytes(c.text)), c.seal);
+    }
+}
+
+}  // namespace
