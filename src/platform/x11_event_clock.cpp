@@ -22,7 +22,8 @@ constexpr uint32_t kAnswerWaitMs = 10;
 constexpr uint32_t kSyncPeriodMs = 2000;
 // A round trip answered later than this says too little to place the clock by.
 constexpr uint32_t kMaxRoundTripMs = 100;
-// Round trips left unanswered beyond this many are given up.
+// With this many round trips unanswered, no more is sent: a server that
+// answers nothing is not asked forever.
 constexpr size_t kMaxUnanswered = 8;
 
 // Ticks wrap: the difference tells which comes first.
@@ -89,7 +90,7 @@ void X11EventClock::Sync(SDL_Window* window) {
     ::Window x_window = 0;
     if (!XWindowOf(window, &display, &x_window)) return;
     if (_atom == 0) _atom = XInternAtom(display, "_VOVARO_SERVER_TIME", False);
-    if (_sent.size() >= kMaxUnanswered) _sent.clear();
+    if (_sent.size() >= kMaxUnanswered) return;
     // Appending nothing changes nothing, but the server still tells of the
     // change, stamped with its clock at that moment.
     static const unsigned char kNothing = 0;
