@@ -8,6 +8,9 @@
 
 class CShownFrames {
 public:
+    // How many presents are kept.
+    static constexpr size_t kKept = 4;
+
     // The frame drawn after poll `poll` went to the screen at tick `tick`.
     void Add(uint32_t poll, uint32_t tick);
     // The poll of the frame on the screen at `tick`: the last one presented
@@ -20,7 +23,6 @@ private:
         uint32_t poll = 0;
         uint32_t tick = 0;
     };
-    static constexpr size_t kKept = 4;
     std::array<Shown, kKept> _shown {};  // newest first
     size_t _count = 0;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/mouse_controller_interface.h"
+#include "engine/shown_frames.h"
 #include "engine/vector2.h"
 #include "gui/gui_services.h"
 
@@ -96,8 +97,10 @@ private:
     bool _events_taken = false;
     gui::PressInputs _now, _before;
     KeyPress _enter = kNoPress, _joystick = kNoPress;
-    // The polls at which the reader was drawn lately, the newest first.
-    std::array<Drawn, 4> _drawn {};
+    // The polls at which the reader was drawn lately, the newest first: as
+    // many as the presents kept, and the one being drawn, which is not yet
+    // presented while its input is judged.
+    std::array<Drawn, CShownFrames::kKept + 1> _drawn {};
     // While watched: the inputs down that are not the reader's press (down
     // before the watch began, or gone down off the reader as on the screen).
     gui::PressInputs _not_ours;

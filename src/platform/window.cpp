@@ -83,6 +83,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     win->_windowed_x = win->_windowed_y = SDL_WINDOWPOS_CENTERED;
     win->UpdateShownSize();
     X11EventClock::Enable();
+    // The server's clock is known before the first input arrives.
+    win->_x_clock.Sync(w);
     return win;
 }
 
@@ -167,6 +169,7 @@ bool Window::PeekMessage(Message* msg) {
         _posted.pop_front();
         return true;
     }
+    _x_clock.SyncIfDue(_window);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(e, msg)) return true;
@@ -189,6 +192,7 @@ void Window::GetMessage(Message* msg) {
 }
 
 void Window::PumpEvents() {
+    _x_clock.SyncIfDue(_window);
     SDL_Event e;
     Message m;
     while (SDL_PollEvent(&e))

@@ -25,6 +25,7 @@
 
 #include "engine/file_opener.h"
 #include "test_temp.h"
+#include "virtual_display.h"
 
 namespace fs = std::filesystem;
 
@@ -437,50 +438,7 @@ TEST_F(StartUpTest, AUserFolderRemovedWhileRunningGetsNothingWrittenElsewhere) {
 
 namespace {
 
-// An X server of the test's own (Xvfb, on a display number it picks itself),
-// for as long as the object lives or until killed.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        pollfd p {fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 20000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) _name = ":" + number;
-    }
-    ~VirtualDisplay() { Kill(); }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    bool Started() const { return !_name.empty(); }
-    const std::string& Name() const { return _name; }
-    void Kill() {
-        if (_pid <= 0) return;
-        ::kill(_pid, SIGKILL);
-        ::waitpid(_pid, nullptr, 0);
-        _pid = -1;
-    }
-
-private:
-    pid_t _pid = -1;
-    std::string _name;
-};
+using test_display::VirtualDisplay;
 
 // The X server under a running game goes away: the game ends at once with a
 // line in its log and on standard error and a failure code, and a new start

@@ -1,6 +1,9 @@
 // A press is judged against the frame that was on the screen when it went
 // down: the frame presented last before the press's time, not the one the
-// next update draws. A panel slides in from the left at the shipped speed,
+// next update draws; one older than the frames kept, by the oldest kept, and
+// one stamped while the frame on the screen did not show the control acts on
+// nothing. A press acts only released on the control without having left it
+// since the pointer was on it. A panel slides in from the left at the shipped speed,
 // its frames presented on the real clock; presses stamped just before and
 // just after a present land 2 pixels inside or outside the leading and
 // trailing edges of a button, a track bar's arrow and a page tab as drawn in
@@ -12,6 +15,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base_app.h"
 #include "engine/variables.h"
@@ -59,7 +63,8 @@ protected:
         Gui2Test::TearDown();
     }
 
-    void NewPanel() {
+    // The panel comes in from `from` (none: it shows at rest at once).
+    void NewPanel(const CVector2& from = CVector2(1, 0)) {
         if (dialog) {
             manager.Reset();
             manager.RemovePanel(dialog.get());
@@ -72,9 +77,10 @@ protected:
         bar->SetPosition(0);
         values.Clear();
         manager.AddPanel(dialog.get(), 0);
-        // In from the left: the right edges lead.
-        manager.SetPanelDirections(dialog.get(), CVector2(1, 0), CVector2(-1, 0));
+        // In from the left by default: the right edges lead.
+        manager.SetPanelDirections(dialog.get(), from, CVector2(0, 0) - from);
         drawn_.clear();
+        presented_.clear();
         frame_ = 0;
         manager.ShowPanel(dialog.get(), true);
     }
@@ -98,6 +104,7 @@ protected:
         if (paced) plat::SleepUntil(PresentTick() + g_FramePeriod);
         drawn_[++frame_] = NextOffset();
         Frame([&] { manager.Render(); });
+        presented_[frame_] = PresentTick();
     }
     // Frames up to `last`, paced from two before it.
     void FramesTo(int last) {
@@ -106,6 +113,24 @@ protected:
     void UntilSettledAndUpdated() {
         while (!manager.IsReady(dialog.get())) PanelFrame(true);
         PanelFrame(true);
+    }
+    CBaseControl& Pressable(Target t) const {
+        return *dialog->FindControl(t == Target::kButton ? "B" : t == Target::kArrow ? "TB" : "PC");
+    }
+    // The input goes down at tick `tick`, the pointer where it is.
+    void PressAt(bool enter, uint32_t tick) {
+        if (enter) {
+            window()->InjectKeyAt(plat::VK_RETURN, true, tick);
+            Drain();
+        } else {
+            window()->InjectMouseButton(0, true, tick);
+        }
+    }
+    static void Release(bool enter) {
+        if (enter)
+            Key(plat::VK_RETURN, false);
+        else
+            Button(false);
     }
     static uint32_t PresentTick() { return core().GetGraphicsDevice()->GetDevice()->GetPresentTick(); }
 
@@ -123,6 +148,7 @@ protected:
     std::unique_ptr<CBaseDialog> dialog;
     CMenuTrackBar* bar = nullptr;
     std::map<int, int> drawn_;  // frame -> the panel's x offset in it
+    std::map<int, uint32_t> presented_;  // frame -> the tick it went to the screen at
     int frame_ = 0;
 };
 
@@ -220,6 +246,178 @@ TEST_F(PressOnScreenTest, AClickWhollyInsideTheSlideOnTheButtonAsDrawnActsOnceOn
         window()->InjectMouseButton(0, false, PresentTick() + 1);
         UntilSettledAndUpdated();
         for (int i = 0; i < 3; ++i) PanelFrame(false);
+        EXPECT_EQ(values.Count("down B"), c.acts ? 1 : 0);
+        EXPECT_EQ(values.Count("click B"), c.acts ? 1 : 0);
+        ReleaseAll();
+    }
+}
+
+// Where a press begins, and on which input: on the settled button, or on the
+// button as drawn in the slide, which then settles away from the pointer.
+struct PressStart {
+    const char* name;
+    bool enter;  // Enter with the pointer there, else the left button
+    bool in_slide;
+};
+
+TEST_F(PressOnScreenTest, APressActsOnlyReleasedOnTheButtonWithoutHavingLeftIt) {
+    const PressStart starts[] = {
+        {"mouse on the settled button", false, false},
+        {"Enter on the settled button", true, false},
+        {"mouse on the button as drawn in the slide", false, true},
+        {"Enter on the button as drawn in the slide", true, true},
+    };
+    // Where the pointer goes, a frame at each point, once the panel settled.
+    enum Point { kOn, kOff };
+    struct Path {
+        const char* name;
+        std::vector<Point> points;
+        bool acts;
+    };
+    const Path paths[] = {
+        {"released on it", {kOn}, true},
+        {"released off it", {kOff}, false},
+        {"onto it, off it, released off it", {kOn, kOff}, false},
+        {"onto it, off it, back onto it, released on it", {kOn, kOff, kOn}, false},
+    };
+    const Rect r = Settled(Target::kButton);
+    const int on_x = (r.left + r.right) / 2;
+    const int off_y = r.bottom + 30;  // bare screen below the button
+    const int kSlideFrame = 30;
+    for (const PressStart& start : starts) {
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(start.name) + ", " + path.name);
+            NewPanel();
+            if (start.in_slide) {
+                FramesTo(kSlideFrame);
+                const int x = on_x + drawn_.at(kSlideFrame);
+                ASSERT_LT(x, r.left) << "the pointer is off the button once it settles";
+                MoveTo(x, r.MidY());
+                PressAt(start.enter, PresentTick() + 1);
+                PanelFrame(true);
+                UntilSettledAndUpdated();
+            } else {
+                UntilSettledAndUpdated();
+                MoveTo(on_x, r.MidY());
+                PanelFrame(true);
+                PressAt(start.enter, PresentTick() + 1);
+                PanelFrame(true);
+            }
+            ASSERT_EQ(values.Count("down B"), 1);
+            bool left_it = false, was_on = !start.in_slide;
+            for (const Point p : path.points) {
+                left_it = left_it || (was_on && p == kOff);
+                was_on = p == kOn;
+                MoveTo(on_x, p == kOn ? r.MidY() : off_y);
+                PanelFrame(true);
+            }
+            // The press ends as the pointer leaves the button; one that slid
+            // from under the pointer holds until the pointer has been on it.
+            EXPECT_EQ(Pressable(Target::kButton).IsPressed(), !left_it);
+            Release(start.enter);
+            PanelFrame(true);
+            PanelFrame(true);
+            EXPECT_EQ(values.Count("up B"), path.acts ? 1 : 0);
+            EXPECT_EQ(values.Count("click B"), path.acts ? 1 : 0);
+            ReleaseAll();
+        }
+    }
+}
+
+TEST_F(PressOnScreenTest, APressStampedWhileTheFrameOnScreenDidNotShowTheControlActsOnNothing) {
+    struct Case {
+        const char* name;
+        bool enter;
+        bool slides;   // the panel slides in from the left, else it shows at rest at once
+        bool after;    // stamped just after the present of the panel's first frame, else just before
+        bool acts;
+    };
+    // The pointer rests on the settled button: the panel's first frame draws
+    // the sliding panel far off it, the one at rest on it.
+    const Case cases[] = {
+        {"mouse, just before the sliding panel's first frame", false, true, false, false},
+        {"mouse, just before the first frame of the panel at rest", false, false, false, false},
+        {"mouse, just after the first frame of the panel at rest", false, false, true, true},
+        {"Enter, just before the first frame of the panel at rest", true, false, false, false},
+        {"Enter, just after the first frame of the panel at rest", true, false, true, true},
+    };
+    const Rect r = Settled(Target::kButton);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPanel(c.slides ? CVector2(1, 0) : CVector2(0, 0));
+        MoveTo((r.left + r.right) / 2, r.MidY());
+        PanelFrame(true);
+        ASSERT_TRUE(manager.GetSlide(dialog.get())->IsMoving() || !c.slides);
+        // Read at the next frame's poll, as after a long frame.
+        PressAt(c.enter, c.after ? PresentTick() + 1 : PresentTick() - 1);
+        PanelFrame(true);
+        UntilSettledAndUpdated();
+        Release(c.enter);
+        PanelFrame(true);
+        PanelFrame(true);
+        EXPECT_EQ(values.Count("down B"), c.acts ? 1 : 0);
+        EXPECT_EQ(values.Count("click B"), c.acts ? 1 : 0);
+        ReleaseAll();
+    }
+}
+
+// A press read after four frames were presented since it went down is older
+// than the frames kept: it is judged by the oldest one kept, the nearest to
+// its time that is known, as a press in that frame would be.
+TEST_F(PressOnScreenTest, APressOlderThanTheFramesKeptIsJudgedByTheOldestKept) {
+    struct Case {
+        const char* name;
+        bool enter;
+        bool slides;  // read during the slide, else on the settled panel
+        int ago;      // stamped this long before the present of the oldest frame kept (0: just after it)
+        int dx;       // from the settled button's middle, else from an edge as drawn in the oldest frame kept
+        bool acts;
+    };
+    constexpr int kInsideTrailing = -1000, kOutsideLeading = 1000;
+    const Case cases[] = {
+        {"mouse, in the oldest frame kept", false, false, 0, 0, true},
+        {"mouse, just before it", false, false, 1, 0, true},
+        {"mouse, a second before it", false, false, 1000, 0, true},
+        {"Enter, in the oldest frame kept", true, false, 0, 0, true},
+        {"Enter, a second before it", true, false, 1000, 0, true},
+        {"mouse in the slide, 2 px inside the trailing edge as the oldest frame kept drew it", false, true, 1,
+         kInsideTrailing, true},
+        {"mouse in the slide, 2 px outside the leading edge as the oldest frame kept drew it", false, true, 1,
+         kOutsideLeading, false},
+        {"Enter in the slide, 2 px inside the trailing edge as the oldest frame kept drew it", true, true, 1,
+         kInsideTrailing, true},
+        {"Enter in the slide, 2 px outside the leading edge as the oldest frame kept drew it", true, true, 1,
+         kOutsideLeading, false},
+    };
+    const Rect r = Settled(Target::kButton);
+    const int kSlideFrame = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewPanel();
+        if (c.slides) {
+            FramesTo(kSlideFrame);
+        } else {
+            UntilSettledAndUpdated();
+            for (int i = 0; i < 6; ++i) PanelFrame(true);
+        }
+        // Read at the next poll: the frames kept are this one and the three before.
+        const int oldest = frame_ - 3;
+        const int drawn_at = c.slides ? drawn_.at(oldest) : 0;
+        const int x = c.dx == kInsideTrailing ? r.left + drawn_at + 2
+                      : c.dx == kOutsideLeading ? r.right + drawn_at + 2
+                                                : (r.left + r.right) / 2 + c.dx;
+        if (c.slides) {
+            ASSERT_GT(r.right + drawn_.at(frame_), x) << "on the button as the newest frame drew it";
+        }
+        MoveTo(x, r.MidY());
+        PressAt(c.enter, presented_.at(oldest) + (c.ago ? -c.ago : 1));
+        PanelFrame(true);
+        UntilSettledAndUpdated();
+        MoveTo((r.left + r.right) / 2, r.MidY());
+        PanelFrame(true);
+        Release(c.enter);
+        PanelFrame(true);
+        PanelFrame(true);
         EXPECT_EQ(values.Count("down B"), c.acts ? 1 : 0);
         EXPECT_EQ(values.Count("click B"), c.acts ? 1 : 0);
         ReleaseAll();

@@ -1,22 +1,29 @@
 // Input keeps the time it happened, not the time the game read it: a button
-// or key that the X server stamped is placed on the tick count by the gap
-// between the server's stamps and the ticks its events were read at, the
-// smallest seen; an event read late (the game stopped or busy) keeps its own
-// stamp. Events without a stamp take SDL's.
+// or key that the X server stamped is placed on the tick count by the
+// server's clock, asked for by a round trip as the window opens, and bounded
+// by the gaps between stamps and the ticks their events were read at; with no
+// round trip answered, by the smallest gap seen. An event read late (the game
+// stopped or busy) keeps its own stamp, the first of a run too, on a real X
+// server of the test's own. Events without a stamp take SDL's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "platform/system.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "platform/x11_event_clock.h"
+#include "virtual_display.h"
 
 namespace {
 
@@ -60,6 +67,36 @@ TEST(X11EventClockTest, AStampIsPlacedByTheSmallestGapSeenAndTakenOnceByItsKind)
     wrapping.See(XMessage(ButtonRelease, 0xFFFFFFF0u), 100);
     ASSERT_TRUE(wrapping.Take(plat::X11EventClock::kButton, &tick));
     EXPECT_EQ(tick, 100u);
+}
+
+TEST(X11EventClockTest, ARoundTripPlacesTheServersClockBeforeAnyEventIsReadAtOnce) {
+    using plat::X11EventClock;
+    X11EventClock clock;
+    uint32_t tick = 0;
+    // Sent at 1000, answered at 1002: the server's clock read 500 in between.
+    clock.RoundTrip(1000, 500, 1002);
+    // The run's first press, read 600 ms late, keeps its time.
+    clock.See(XMessage(ButtonPress, 600), 1701);
+    ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
+    EXPECT_EQ(tick, 1101u) << "the middle of the round trip";
+    // A later round trip that took long narrows nothing; an event read at
+    // once bounds the server's clock from its side.
+    clock.RoundTrip(5000, 4500, 5090);
+    clock.See(XMessage(MotionNotify, 700), 1201);
+    clock.See(XMessage(KeyPress, 800), 1900);
+    ASSERT_TRUE(clock.Take(X11EventClock::kKey, &tick));
+    EXPECT_EQ(tick, 1300u);
+    // A round trip that disagrees (the server started again, its clock anew)
+    // starts afresh.
+    clock.RoundTrip(9000, 10, 9004);
+    clock.See(XMessage(ButtonRelease, 100), 9500);
+    ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
+    EXPECT_EQ(tick, 9092u);
+    // An event read sooner than the round trip allowed is right: the tick
+    // read bounds when it happened.
+    clock.See(XMessage(ButtonPress, 200), 9185);
+    ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
+    EXPECT_EQ(tick, 9185u);
 }
 
 // How long before `now` the tick count showed `tick` (it wraps round).
@@ -137,6 +174,78 @@ TEST_F(InputTimeWindowTest, AButtonOrKeyReadLateKeepsTheTimeTheServerStampedIt) 
     EXPECT_NEAR(Before(plat::GetTickCount(), plain[0].time), 0, 5);
     PushButton(false);
     Drain();
+}
+
+// The server's clock read by a round trip on a connection of the test's
+// own: stamped between the ticks `sent` and `answered`.
+bool ReadServerClock(Display* display, uint32_t* sent, uint32_t* server, uint32_t* answered) {
+    const ::Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, w, PropertyChangeMask);
+    const Atom atom = XInternAtom(display, "_TEST_SERVER_TIME", False);
+    XSync(display, False);
+    static const unsigned char kNothing = 0;
+    *sent = plat::GetTickCount();
+    XChangeProperty(display, w, atom, XA_INTEGER, 8, PropModeAppend, &kNothing, 0);
+    XEvent e;
+    XWindowEvent(display, w, PropertyChangeMask, &e);
+    *answered = plat::GetTickCount();
+    *server = static_cast<uint32_t>(e.xproperty.time);
+    XDestroyWindow(display, w);
+    return e.xproperty.atom == atom;
+}
+
+// In a process of its own: a window opened on a new X server, its first
+// press read 300 ms after the server stamped it. 0 when the press kept its
+// time, else what went wrong on standard error.
+int FirstPressOnANewServer() {
+    test_display::VirtualDisplay display;
+    if (!display.Started()) return std::fputs("Xvfb did not start\n", stderr), 2;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    int result = 0;
+    {
+        std::unique_ptr<plat::Window> window = plat::Window::Create("window", 320, 200, false);
+        if (!window) return std::fprintf(stderr, "no window on %s: %s\n", display.Name().c_str(), SDL_GetError()), 3;
+        Display* own = XOpenDisplay(display.Name().c_str());
+        uint32_t sent = 0, server = 0, answered = 0;
+        if (!own || !ReadServerClock(own, &sent, &server, &answered))
+            return std::fputs("the server's clock could not be read\n", stderr), 4;
+        XCloseDisplay(own);
+        plat::Message m;
+        while (window->PeekMessage(&m)) {}
+        plat::Sleep(300);
+        SDL_SysWMmsg msg = XMessage(ButtonPress, server);
+        SDL_Event e {};
+        e.type = SDL_SYSWMEVENT;
+        e.syswm.msg = &msg;
+        SDL_PushEvent(&e);
+        e = SDL_Event {};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+        while (window->PeekMessage(&m)) {}
+        plat::MouseEvent r;
+        bool found = false;
+        while (!found && window->ReadMouseEvent(&r)) found = r.kind == plat::MouseEvent::Button;
+        // Both clocks count whole milliseconds: a few of slack.
+        const int after_sent = Before(r.time, sent);
+        const int before_answer = Before(answered, r.time);
+        if (!found || after_sent < -3 || before_answer < -3) {
+            std::fprintf(stderr, "the press stamped between ticks %u and %u was placed at %u (read at %u)\n", sent,
+                         answered, r.time, plat::GetTickCount());
+            result = 1;
+        }
+    }
+    return result;
+}
+
+TEST(X11ServerClockTest, TheFirstPressOfARunReadLateKeepsItsTimeOnARealServer) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    // A process of its own, started afresh: SDL's video runs on the dummy
+    // driver here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(FirstPressOnANewServer()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
