@@ -470,9 +470,11 @@ public:
 
     bool Started() const { return !_name.empty(); }
     const std::string& Name() const { return _name; }
+    // The server drops its clients at once either way; asked to end, rather
+    // than killed, it also removes its socket and lock file from /tmp.
     void Kill() {
         if (_pid <= 0) return;
-        ::kill(_pid, SIGKILL);
+        ::kill(_pid, SIGTERM);
         ::waitpid(_pid, nullptr, 0);
         _pid = -1;
     }
