@@ -13,6 +13,15 @@ namespace test_temp {
 
 namespace {
 
+// Run by hand, a test program keeps to SDL's dummy drivers as under ctest,
+// unless its caller names others: a real sound driver starts the sound
+// system's client, which leaves its folder in TMPDIR.
+const bool kDummyDrivers = [] {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 fs::path MakeUnique(const fs::path& parent, const std::string& name) {
     std::string pattern = (parent / (name + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);

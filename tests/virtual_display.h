@@ -57,10 +57,12 @@ public:
 
     bool Started() const { return !_name.empty(); }
     const std::string& Name() const { return _name; }
-    // Gone at once, as a display that is lost.
+    // Gone at once, as a display that is lost: the server drops its clients
+    // either way, and asked to end, rather than killed, it also takes its
+    // socket and lock file from /tmp.
     void Kill() {
         if (_pid <= 0) return;
-        ::kill(_pid, SIGKILL);
+        ::kill(_pid, SIGTERM);
         ::waitpid(_pid, nullptr, 0);
         _pid = -1;
     }

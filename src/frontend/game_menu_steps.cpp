@@ -261,6 +261,9 @@ void CGameMenu::UpdateDeleteConfirmation() {
     switch (_delete_confirmation.GetResult()) {
         case CConfirmationDialog::kResultYes:
             _profile_panel.DeleteMarked();
+            // The settings keep the active player by its row, which a delete
+            // above it moves, and a delete of it hands to the first player.
+            StoreActivePlayer();
             _panel_manager.SetPanelDirections(&_delete_confirmation, CVector2(0, 1), CVector2(0, -1));
             _panel_manager.ShowPanel(&_delete_confirmation, false);
             _delete_confirmation.SetResult(0);

@@ -1,6 +1,7 @@
 // The main menu scene on the shipped data with a real profile store: the
 // splash gating, the first run's name, the states and what each panel answer
-// leads to, the resume offer and the new game's confirmation.
+// leads to, a delete's active player kept for the next start, the resume
+// offer and the new game's confirmation.
 #include "frontend/game_menu.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/start_up.h"
 #include "gui/base_control.h"
+#include "gui/menu_label.h"
+#include "gui/menu_list_box.h"
 #include "platform/messages.h"
 #include "scene_test_support.h"
 
@@ -20,15 +24,23 @@ namespace {
 class GameMenuTest : public SceneTest {
 protected:
     // A menu past its splashes, entered as at start-up.
-    void Enter() {
-        menu.Init();
-        while (menu.IsSplashShowing()) menu.OnKeyDown(plat::VK_ESCAPE);
-        menu.Reset();
+    void Enter() { Enter(menu); }
+    static void Enter(CGameMenu& m) {
+        m.Init();
+        while (m.IsSplashShowing()) m.OnKeyDown(plat::VK_ESCAPE);
+        m.Reset();
     }
-    void Command(const char* id) {
-        CMainDialog& main = menu.GetMainPanel();
+    void Command(const char* id) { Command(menu, id); }
+    static void Command(CGameMenu& m, const char* id) {
+        CMainDialog& main = m.GetMainPanel();
         main.OnClick(main.FindControl(id));
-        menu.Update();
+        m.Update();
+    }
+    // The name the main panel greets, as drawn.
+    static std::string Greeting(CGameMenu& m) {
+        CMainDialog& main = m.GetMainPanel();
+        Frame([&] { main.Draw(false); });
+        return Control<CMenuLabel>(main, "ID_SELECTED_USER")->GetStaticText().GetArgA().GetString();
     }
     bool Shown(CBaseDialog& panel) const { return menu.GetPanelManager().IsShown(&panel); }
     bool SwitchedTo(const std::string& scene) const {
@@ -164,6 +176,59 @@ TEST_F(GameMenuTest, ThePlayerPanelsOpenAndCloseOverTheList) {
     menu.Update();
     EXPECT_EQ(menu.GetState(), State::Main);
     EXPECT_EQ(room.resets, 1);
+}
+
+// The settings keep the active player as a row of the list. A delete above
+// it moves it up a row, and a delete of it hands the menu to the first
+// player: the next start (the settings and the store read afresh, the player
+// chosen as start-up chooses it) greets whom this run greeted, not whoever
+// came to stand in the row stored before.
+TEST_F(GameMenuTest, ADeleteKeepsTheGreetedPlayerForTheNextStart) {
+    const struct {
+        uint32_t active, deleted;
+        const char* greeted;
+        const char* stored;
+    } cases[] = {{2, 1, "Dan", "player=\"1\""}, {1, 1, "O'Neil", "player=\"0\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.greeted);
+        for (uint32_t n = store.GetPlayerCount(); n > 0; --n) ASSERT_TRUE(store.DeletePlayer(0));
+        for (const char* name : {"O'Neil", "Cara", "Dan"}) AddPlayer(name);
+        CGameMenu m(room, &store);
+        Enter(m);
+        // Chosen in the list, and so stored, as a player makes a player active.
+        Command(m, "ID_SELECT_PROFILE");
+        CProfileDialog& list = m.GetProfilePanel();
+        CMenuListBox* rows = Control<CMenuListBox>(list, "ID_PROF_LIST");
+        rows->Select(c.active);
+        Click(list, "ID_OK");
+        m.Update();
+        ASSERT_NE(TempFolder::Read(ConfigPath()).find("player=\"" + std::to_string(c.active) + "\""),
+                  std::string::npos);
+
+        Command(m, "ID_SELECT_PROFILE");
+        rows->Select(c.deleted);
+        Click(list, "ID_DELETE");
+        m.Update();
+        Click(m.GetDeleteConfirmation(), "ID_YES");
+        m.Update();
+        ASSERT_EQ(store.GetPlayerCount(), 2u);
+        Click(list, "ID_BACK");
+        m.Update();
+        ASSERT_EQ(m.GetState(), State::Main);
+        EXPECT_EQ(Greeting(m), c.greeted);
+        EXPECT_NE(TempFolder::Read(ConfigPath()).find(c.stored), std::string::npos);
+
+        CUserProfiles restarted;
+        restarted.OpenProfiles();
+        CGameSettings::Instance().Invalidate();
+        GameOptions options;
+        ASSERT_TRUE(CGameSettings::Instance().LoadSettings(options));
+        restarted.SetActivePlayer(ChooseActivePlayer(options.player, restarted.GetPlayerCount()));
+        CGameMenu next(room, &restarted);
+        Enter(next);
+        ASSERT_EQ(next.GetState(), State::Main);
+        EXPECT_EQ(Greeting(next), c.greeted);
+    }
 }
 
 TEST_F(GameMenuTest, PlayWithoutASuspendedGameStartsANewGameInTheSelector) {
