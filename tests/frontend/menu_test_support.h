@@ -122,10 +122,13 @@ protected:
         Key(vk, false);
         Frame([&] { d.Draw(false); });
     }
+    // The keys and the button up, and the pointer in the corner, away from
+    // any control: where the test before left it, it may rest on a button.
     static void ReleaseInput() {
         window()->InjectMouseButton(0, false);
         for (int vk : {plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_MENU}) window()->InjectKey(vk, false);
         Drain();
+        MoveTo(0, 0);
         Frame();
         Frame();
     }
