@@ -116,21 +116,25 @@ TEST_F(EngineCoreTest, GlobalPointerAndScreen) {
 }
 
 TEST_F(EngineCoreTest, DrawQuadsSharesOneIndexBufferThatOnlyGrows) {
+    // The buffer is the process's: what the tests before drew may have grown
+    // it, so the batches are sized past what it holds.
+    const unsigned held = core().GetQuadCapacity();
+    const unsigned first = held + 2, larger = held + 3;
     core().ResetFrameStats();
     core().BeginFrame();
     core().Clear(0xFF000000);
     core().GetGraphicsDevice()->GetDevice()->SetTexture(0, nullptr);
-    auto two = MakeQuads(2, 10, 10, 0xFFFF0000);
-    core().DrawQuads(two.get(), 2, sizeof(Vertex));
-    EXPECT_EQ(core().GetQuadCapacity(), 2u);
+    auto two = MakeQuads(first, 10, 10, 0xFFFF0000);
+    core().DrawQuads(two.get(), first, sizeof(Vertex));
+    EXPECT_EQ(core().GetQuadCapacity(), first);
     auto one = MakeQuads(1, 10, 20, 0xFF00FF00);
     core().DrawQuads(one.get(), 1, sizeof(Vertex));
-    EXPECT_EQ(core().GetQuadCapacity(), 2u) << "never rebuilt for a smaller batch";
-    auto three = MakeQuads(3, 10, 30, 0xFF0000FF);
-    core().DrawQuads(three.get(), 3, sizeof(Vertex));
-    EXPECT_EQ(core().GetQuadCapacity(), 3u);
+    EXPECT_EQ(core().GetQuadCapacity(), first) << "never rebuilt for a smaller batch";
+    auto three = MakeQuads(larger, 10, 30, 0xFF0000FF);
+    core().DrawQuads(three.get(), larger, sizeof(Vertex));
+    EXPECT_EQ(core().GetQuadCapacity(), larger);
     EXPECT_EQ(core().GetDrawCalls(), 3u);
-    EXPECT_EQ(core().GetQuads(), 6u);
+    EXPECT_EQ(core().GetQuads(), first + 1 + larger);
     // Every quad covers its own 2x2 pixels.
     for (int k = 0; k < 2; ++k) EXPECT_EQ(BackPixel(10 + 4 * k + 1, 11), 0xFFFF0000u);
     EXPECT_EQ(BackPixel(12, 10), 0xFF000000u);

@@ -43,11 +43,11 @@ protected:
         scene_->level = 1;
         CGlove::Instance().ResetArtefacts();
         CGlove::Instance().SetActiveArtefact(0);
-        // The glove lives for the whole run and keeps its panel's textures.
-        textures_before_ = CTextureManager::Instance().GetCount();
     }
     void TearDown() override {
-        CGlove::Instance().ResetArtefacts();
+        // The glove lives for the whole run: it gives back its active
+        // artefact and that panel's textures, as the game scene leaving does.
+        CGlove::Instance().Clear();
         g_SampleQueue.Clear();
         GameFieldFixture::TearDown();
     }

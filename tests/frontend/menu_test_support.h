@@ -20,7 +20,10 @@
 #include "engine/data_test_support.h"
 #include "engine/engine_core.h"
 #include "engine/xml_file.h"
+#include "graphics/explosion.h"
 #include "graphics/font_keeper.h"
+#include "graphics/plume.h"
+#include "graphics/plume_library.h"
 #include "gui/base_dialog.h"
 #include "gui/control_kinds.h"
 #include "gui/gui_test_support.h"
@@ -76,6 +79,11 @@ protected:
         SelectLanguage(0);
         core().SetGamma(0);
         CGameSettings::Instance().Invalidate();
+        // The effect library a test loaded, and the emitters started on it,
+        // go with the test: a later test whose clock stands still would
+        // otherwise wait for effects that never end.
+        explosion::ReleaseExplosionManager();
+        if (Plume::CLibrary::Exists()) CPlume::ReleaseLibrary();
         docs_.clear();
         folder_.reset();
     }
@@ -114,10 +122,13 @@ protected:
         Key(vk, false);
         Frame([&] { d.Draw(false); });
     }
+    // The keys and the button up, and the pointer in the corner, away from
+    // any control: where the test before left it, it may rest on a button.
     static void ReleaseInput() {
         window()->InjectMouseButton(0, false);
         for (int vk : {plat::VK_RETURN, plat::VK_ESCAPE, plat::VK_MENU}) window()->InjectKey(vk, false);
         Drain();
+        MoveTo(0, 0);
         Frame();
         Frame();
     }
