@@ -402,7 +402,8 @@ private:
     bool HasAnyBall() const;
     void CheckEndOfSwap();
     void CheckNoMoves();
-    void CheckLostLife();
+    // True when the life is lost in this frame.
+    bool CheckLostLife();
     bool ShouldGo() const;
     void EnterFragment();
     // False while a fragment still waits on the field; fragments that reached

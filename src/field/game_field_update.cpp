@@ -59,6 +59,7 @@ void CGameField::Update() {
     if (_end_level && _end_level->IsStarted()) _end_level->Update();
 
     const bool ending = _stage == 2 || _stage == 3;
+    bool life_lost = false;
     if (ShouldGo()) {
         UpdateFallingRows();
         UpdateHoverFrame();
@@ -68,7 +69,7 @@ void CGameField::Update() {
         if (_move_check == 1 && !IsAnyBallMoving() && _field_flags->Get(CFieldFlags::ffCompressDue) == 0 &&
             _field_flags->Get(CFieldFlags::ffSettled) == 0)
             _move_check = 2;
-        CheckLostLife();
+        life_lost = CheckLostLife();
         if (level_is_starting) {
             if (HasAnyBall() && !IsAnyBallMoving()) level_is_starting = false;
         } else if (!ending) {
@@ -83,7 +84,10 @@ void CGameField::Update() {
     }
     if (!ending && _rows_pause == 0) _rows_countdown.Decrement();
     if (_rows_pause != 0) --_rows_pause;
-    if (IsLevelComplete()) {
+    // The frame that loses the life ends the level's play: the goal goes no
+    // further, so a fragment in the field goes with the board the restart
+    // clears and never reaches the artefact.
+    if (!life_lost && IsLevelComplete()) {
         IGameSceneLink* scene = GetGameSceneLink();
         if (scene && scene->GetState() != gsNextLevel) scene->SetState(gsNextLevel);
     }
@@ -214,10 +218,16 @@ void CGameField::CheckNoMoves() {
 }
 
 // A life is lost once: the scene freezes the field when it hears of it, and
-// until then the same loss must not slow the rows again.
-void CGameField::CheckLostLife() {
+// until then the same loss must not slow the rows again. Once the fragment
+// has left the field (stage 2) the level is won: its rows have stopped, and
+// a trap that a row began before then no longer costs a life, which would
+// start the level again with its fragment already in the artefact.
+bool CGameField::CheckLostLife() {
+    if (_stage == 2 || _stage == 3) return false;
     const IGameSceneLink* scene = GetGameSceneLink();
-    if (_birds->IsGameOver() && (!scene || scene->GetState() != gsLifeLost)) LoseLife();
+    if (!_birds->IsGameOver() || (scene && scene->GetState() == gsLifeLost)) return false;
+    LoseLife();
+    return true;
 }
 
 // ---------------------------------------------------------------- the goal

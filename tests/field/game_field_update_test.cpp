@@ -25,6 +25,7 @@
 #include "field/move_record.h"
 #include "field/praise.h"
 #include "field/reachable_state.h"
+#include "field/tiles_field.h"
 #include "game_field_test_support.h"
 #include "gui/gui_test_support.h"
 #include "gui/sample_queue.h"
@@ -418,6 +419,81 @@ TEST_F(GameFieldUpdateTest, AGameStoredDuringTheLastTrapLosesTheLifeOnResume) {
     for (const Bird& bird : field_->GetBirds().GetBirds()) EXPECT_EQ(bird.state, CBirds::kTrapped);
     field_->OnGameStateChanged(gsDefault);
     ASSERT_TRUE(TickUntil([&] { return scene_->state == gsLifeLost; }, 5));
+}
+
+// The last bird's trap and the fragment's way out of the field meet: a
+// life lost starts the level again as it began, so its artefact holds what
+// the level started with, and a level whose fragment has left the field is
+// won, whatever trap a row began before.
+class GameFieldTrapAtTheFragmentTest : public GameFieldUpdateTest {
+protected:
+    int Brought() const {
+        const CGlove& glove = CGlove::Instance();
+        return glove.GetPlacedCount(0) + glove.GetFlyingCount(0);
+    }
+    void TrapEveryBird() {
+        for (size_t i = 0; i < field_->GetBirds().GetBirds().size(); ++i)
+            field_->GetBirds().SetBirdStateAt(i, CBirds::kTrapped);
+    }
+    // The fragment in the field, the balls under it gone: ticks until it
+    // stands in the bottom row, one step from leaving the field.
+    void BringTheFragmentDown() {
+        StartLevel("win_level.xml");
+        // The plates go by hits, as lines take them: the goal is reached in play.
+        ASSERT_TRUE(TickUntil([&] {
+            std::vector<int> cells;
+            for (const CVovaroCell& cell : field_->GetTilesField()->GetVovaroCells()) cells.push_back(cell.cell);
+            for (const int cell : cells) field_->HitCell(cell, bsDEAD);
+            return field_->GetStage() == 1;
+        }));
+        const int width = g_LevelCFG->GetFieldWidth();
+        const int bottom = g_LevelCFG->GetFieldHeight() - 1;
+        const int fragment = FragmentCell();
+        ASSERT_GE(fragment, 0);
+        for (int row = fragment / width + 1; row <= bottom; ++row) field_->KillBall(row * width + fragment % width, bsDEAD);
+        ASSERT_TRUE(TickUntil([&] { return FragmentCell() / width == bottom || field_->GetStage() != 1; }));
+        ASSERT_EQ(field_->GetStage(), 1);
+    }
+    // The life lost, the scene's closing steps, the level started again:
+    // the artefact holds what the level started with.
+    void ExpectTheLevelAsItBegan(int brought_at_start) {
+        ASSERT_TRUE(TickUntil([&] { return scene_->state == gsLifeLost; }, 5));
+        EXPECT_EQ(field_->GetStage(), 1) << "the goal goes no further in the frame that loses the life";
+        RunEndSteps(gsLifeLost);
+        scene_->state = gsDefault;
+        field_->RestartLevel();
+        ASSERT_TRUE(TickUntil([&] { return !field_->IsLevelStarting(); }));
+        EXPECT_EQ(Brought(), brought_at_start);
+        EXPECT_EQ(field_->GetStage(), 0);
+        const std::optional<StateBreach> breach = FindStateBreach(*field_, ReachableContext {});
+        EXPECT_FALSE(breach) << breach->attribute << " " << breach->value << " " << breach->rule;
+    }
+};
+
+TEST_F(GameFieldTrapAtTheFragmentTest, TheFrameThatLosesTheLifeKeepsTheFragmentInTheField) {
+    // The frames the fragment takes to leave the field...
+    BringTheFragmentDown();
+    int frames = 0;
+    ASSERT_TRUE(TickUntil([&] { return field_->GetStage() == 2 || (++frames, false); }, 300));
+    // ...then the same play again, the last trap falling in that frame.
+    TearDown();
+    SetUp();
+    BringTheFragmentDown();
+    const int at_start = Brought();
+    for (int i = 1; i < frames; ++i) Tick();
+    ASSERT_EQ(field_->GetStage(), 1);
+    TrapEveryBird();
+    ExpectTheLevelAsItBegan(at_start);
+}
+
+TEST_F(GameFieldTrapAtTheFragmentTest, ATrapEndingAfterTheFragmentLeftCostsNoLife) {
+    BringTheFragmentDown();
+    const int at_start = Brought();
+    ASSERT_TRUE(TickUntil([&] { return field_->GetStage() == 2; }, 300));
+    TrapEveryBird();
+    ASSERT_TRUE(TickUntil([&] { return scene_->state == gsNextLevel || scene_->state == gsLifeLost; }));
+    EXPECT_EQ(scene_->state, gsNextLevel);
+    EXPECT_EQ(Brought(), at_start + 1);
 }
 
 }  // namespace
