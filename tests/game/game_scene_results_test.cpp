@@ -712,16 +712,21 @@ TEST_F(SuspendedGameTest, AnUnreadableTextIsRefusedAndChangesNothing) {
     // No game is stored without a life.
     EXPECT_EQ(desc.lives, 1);
     // A resume of a broken stored game, into its level (mode 1) or into the
-    // next episode (mode 2), starts the requested game with fresh values.
-    ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes("<Suspended><Game")));
+    // next episode (mode 2), starts the requested game with fresh values,
+    // and one line says so: damage is no failed check of the game.
     for (const auto& [mode, episode] : {std::pair {1, 0}, std::pair {2, 1}}) {
         SCOPED_TRACE(mode);
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes("<Suspended><Game")));
+        const size_t log_before = NewLog().size();
         NewScene();
         Start(mode == 1 ? GameStartRequest::kNoEpisode : episode, 0, mode);
         EXPECT_EQ(game->GetEpisodeNumber(), episode);
         EXPECT_EQ(game->GetLevelNumber(), 0);
         EXPECT_EQ(game->GetLives(), 3);
         EXPECT_EQ(game->GetScore(), 0);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_NE(log.find("a new game starts with fresh lives and score"), std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
     }
 }
 
@@ -868,8 +873,8 @@ TEST_F(SuspendedGameTest, ATextCutShortStartsItsLevelAfreshAtThePlayersPlace) {
         EXPECT_EQ(field->Count("Deserialize"), 0);
         EXPECT_EQ(field->Count("StartLevelAfresh"), 1);
         EXPECT_NE(log.find("was not stored by this game"), std::string::npos) << log;
-        EXPECT_EQ(log.find("Assert failed"), std::string::npos) << log;
-        EXPECT_EQ(log.find("parse"), std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
+        EXPECT_EQ(log.find("fresh lives"), std::string::npos) << log;
     }
 }
 
