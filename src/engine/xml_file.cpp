@@ -1,5 +1,6 @@
 #include "engine/xml_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -30,10 +31,34 @@ void LocateError(std::string_view text, size_t offset, int& line, std::string& s
     source.assign(text.substr(line_start, line_end - line_start));
 }
 
-void ParseInto(CXMLFile_Impl& impl, std::string_view text) {
+// Trailing zero bytes and a byte-order mark are no text; the bytes between
+// pass as they are.
+std::string_view WithoutPadding(std::string_view text) {
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    // A byte-order mark is no text; the bytes after it pass as they are.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// Whether the start tag whose name begins at `from` ends with its '>' before
+// `to`: outside quoted values no other '>' can stand in a start tag.
+bool StartTagEnds(std::string_view text, ptrdiff_t from, size_t to) {
+    if (from < 0) return false;
+    char quote = 0;
+    for (size_t i = static_cast<size_t>(from); i < std::min(to, text.size()); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ParseInto(CXMLFile_Impl& impl, std::string_view text) {
+    text = WithoutPadding(text);
     auto fresh = std::make_shared<XmlDocument>();
     pugi::xml_parse_result result =
         fresh->doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_latin1);
@@ -137,6 +162,32 @@ bool CXMLFile::Parse(const std::vector<uint8_t>& buffer) {
 bool CXMLFile::Parse(std::string_view text) {
     ParseInto(*_impl, text);
     return true;
+}
+
+bool CXMLFile::ParseWellFormedPart(const std::vector<uint8_t>& buffer) {
+    return ParseWellFormedPart(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()));
+}
+
+bool CXMLFile::ParseWellFormedPart(std::string_view text) {
+    // Parsed in the inside form, so that the parser's offsets index `inside`.
+    const std::string inside = xml_text::FromBytes(WithoutPadding(text));
+    auto fresh = std::make_shared<XmlDocument>();
+    const pugi::xml_parse_result result =
+        fresh->doc.load_buffer(inside.data(), inside.size(), kParseOptions, pugi::encoding_utf8);
+    // A fault inside a start tag stops the parser in the node it made last,
+    // the last in document order: that element may hold only part of its
+    // attributes. Other faults stand outside every start tag.
+    const bool in_start_tag =
+        result.status == pugi::status_bad_start_element || result.status == pugi::status_bad_attribute;
+    if (in_start_tag) {
+        pugi::xml_node last = fresh->doc;
+        while (last.last_child()) last = last.last_child();
+        if (last.type() == pugi::node_element &&
+            !StartTagEnds(inside, last.offset_debug(), static_cast<size_t>(result.offset)))
+            last.parent().remove_child(last);
+    }
+    _impl->_doc = std::move(fresh);
+    return static_cast<bool>(result);
 }
 
 const std::string& CXMLFile::GetFileName() const { return _impl->_file_name; }

@@ -62,6 +62,12 @@ public:
     // Replaces the content by the text in `buffer` (trailing zero bytes ignored).
     bool Parse(const std::vector<uint8_t>& buffer);
     bool Parse(std::string_view text);
+    // Reads as much of the text as is well-formed, in silence and without
+    // throwing: true when all of it is. Otherwise the content is what stands
+    // before the first fault, and an element cut inside its start tag is left
+    // out, so every element kept holds all the attributes its text gave it.
+    bool ParseWellFormedPart(const std::vector<uint8_t>& buffer);
+    bool ParseWellFormedPart(std::string_view text);
 
     const std::string& GetFileName() const;
 

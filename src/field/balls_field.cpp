@@ -312,12 +312,18 @@ bool CBallsField::SetBallState(int cell_index, int state) {
     }
     if (ball->GetState() == state) return true;
     if (ball->GetState() == bsMOVE) OnMoveEnd(cell_index);
+    const bool was_fading = ball->GetState() == bsDYING || ball->GetState() == bsDEAD;
     ball->SetState(state);
     InitBallPhysics(cell_index, state);
     if (state == bsDYING || state == bsDEAD) {
         auto effect = std::make_shared<CAlphaEffect>();
         effect->Start(ball->GetGraphObj(), 0, kFadeOutTicks);
         ball->GetGraphObj()->SetEffect(std::move(effect));
+    } else if (was_fading) {
+        // A ball held back from its death (a restored fragment, which play
+        // never kills) stops its fade and is drawn whole again.
+        ball->GetGraphObj()->SetEffect(nullptr);
+        ball->SetAlpha(255);
     }
     return true;
 }

@@ -81,9 +81,9 @@ void CGameMenu::OnArcade() {
         return;
     }
     GameStateDesc suspended_state;
-    // The game scene reports what is damaged when it resumes the game.
-    if (!PARSERS::ParseGameState(suspended_data, suspended_state, false))
-        LogFailedCheck("Assert", "PARSERS::ParseGameState(suspended_data, suspended_state)", __FILE__, __LINE__);
+    // The game scene reports what is damaged when it resumes the game, and
+    // a text that places no player there.
+    PARSERS::ParseGameState(suspended_data, suspended_state, false);
     CLogger::Instance().Log(0, "Activating LoadSuspendedDialog...");
     if (_state == MenuState::Main) SetMainDirections(1, -1);
     const bool next_episode = JudgeNextEpisodeMark(suspended_state);

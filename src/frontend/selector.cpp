@@ -86,9 +86,9 @@ void CSelector::TakeResumedEpisode() {
         }))
         LogFailedCheck("Assert", "g_profiles.GetPlayerSuspendedGame( g_profiles.GetActivePlayer(), suspended_data )",
                        __FILE__, __LINE__);
-    // The game scene reports what is damaged when it resumes the game.
+    // The game scene reports what is damaged when it resumes the game, and
+    // a text that places no player there.
     if (!PARSERS::ParseGameState(suspended_data, suspended_state, false)) {
-        LogFailedCheck("Assert", "PARSERS::ParseGameState(suspended_data, suspended_state)", __FILE__, __LINE__);
         // Nothing to resume from: the newest unlocked episode is offered.
         g_GameStartRequest.episode = GameStartRequest::kNoEpisode;
         g_GameStartRequest.level = 0;

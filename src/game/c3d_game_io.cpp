@@ -92,14 +92,16 @@ void c3DGame::Serialize() {
 
 bool c3DGame::DeserializeState(const std::vector<uint8_t>& data) {
     GameStateDesc state_desc;
-    // A text that does not parse leaves the game as it is.
-    if (!VERIFY(PARSERS::ParseGameState(data, state_desc))) return false;
+    // A text that places no player leaves the game as it is.
+    if (!PARSERS::ParseGameState(data, state_desc)) return false;
     return DeserializeState(data, state_desc);
 }
 
 bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc state_desc) {
+    // A text cut short is read as far as it is whole: its seal is cut too,
+    // so nothing of its board is used beyond the level's points.
     CXMLFile xml;
-    xml.Parse(data);
+    xml.ParseWellFormedPart(data);
     const CXMLNode root = xml.SelectSingleNode("//Suspended");
     _game_var.lives = state_desc.lives;
     _game_var.score = state_desc.score;
@@ -110,8 +112,10 @@ bool c3DGame::DeserializeState(const std::vector<uint8_t>& data, GameStateDesc s
     context.level = _game_var.level;
     context.artefact = _episode_artefact;
     const bool board_ok = ResumeStoredBoard(root, *_field, state_desc, context);
-    // A level that starts afresh starts from the total it started with.
+    // A level that starts afresh starts from the total and the lives it
+    // started with.
     _game_var.score = state_desc.score;
+    _game_var.lives = state_desc.lives;
     _time_bonus_paid = state_desc.time_bonus;
     _won_level_score = state_desc.level_score;
     return board_ok;

@@ -125,9 +125,10 @@ bool c3DGame::ReadSuspendedGame(std::vector<uint8_t>& data, GameStateDesc& state
         SetRequest(kRequestQuit);
         return false;
     }
-    if (!VERIFY(PARSERS::ParseGameState(data, state))) {
+    if (!PARSERS::ParseGameState(data, state)) {
         // The game goes on as the fresh one it was started as.
-        log.Log(2, "Error: the suspended game does not parse; the game starts with fresh lives and score.");
+        log.Log(2, "Error: the suspended game holds no whole GameState that places the player; a new game starts "
+                   "with fresh lives and score.");
         data.clear();
     }
     return true;

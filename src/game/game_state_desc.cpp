@@ -1,7 +1,5 @@
 #include "game/game_state_desc.h"
 
-#include <exception>
-
 #include "engine/logger.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
@@ -26,12 +24,11 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool 
     const char* const owner = report ? "saved game" : "";
     if (data.empty() || data.front() == 0) return false;
     desc.seal = CheckStoredGameSeal(data);
+    // A text cut short or damaged behind its head still places the player
+    // wherever its GameState element stands whole; such a text is not sealed,
+    // and nothing else of it is used.
     CXMLFile xml;
-    try {
-        if (!xml.Parse(data)) return false;
-    } catch (const std::exception&) {
-        return false;  // the XML layer has logged the parse error
-    }
+    xml.ParseWellFormedPart(data);
     const CXMLNode node = xml.SelectSingleNode("//Suspended/GameState");
     if (!node.IsValid()) return false;
     // Another level than the saved one never starts: a damaged one is none.
@@ -42,10 +39,9 @@ bool ParseGameState(const std::vector<uint8_t>& data, GameStateDesc& desc, bool 
     // 0..max, far enough below the integer limit for them to grow safely.
     desc.score = ReadSavedFigure(node, owner, "score", level_limits::kMaxSavedScore, 0);
     // A game is stored with a life at least: the last one lost ends it, and
-    // an ended game is never stored.
+    // an ended game is never stored. A text without lives has that one.
     desc.lives = 1;
-    if (HoldSavedInt(node, owner, "lives", 1, level_limits::kMaxSavedLives, desc.lives) == SavedRead::kMissing)
-        desc.lives = 0;
+    HoldSavedInt(node, owner, "lives", 1, level_limits::kMaxSavedLives, desc.lives);
     // Another game's entry is never raised: a damaged one is none, and the
     // game makes its own.
     desc.hiscore_id =

@@ -33,8 +33,10 @@ struct GameStateDesc {
 };
 
 namespace PARSERS {
-// False for an empty text, a text that does not parse, or one without
-// "//Suspended/GameState"; missing attributes keep their defaults. Every
+// False for an empty text or one without a whole "//Suspended/GameState":
+// a text that does not parse is read as far as it is well-formed, and its
+// GameState counts where its start tag ends before the fault. Missing
+// attributes keep their defaults (lives 1, as no game is stored without one). Every
 // value is read whole or not at all, and damage is logged with the
 // attribute's name: a score, lives or a won level's figure is held to its
 // range (level_limits.h), a damaged episode or level names no level (-1),

@@ -4,6 +4,7 @@
 
 #include "engine/logger.h"
 #include "engine/xml_node.h"
+#include "field/game_cfg.h"
 #include "field/reachable_state.h"
 #include "field/saved_figure.h"
 #include "game/game_state_desc.h"
@@ -23,6 +24,17 @@ int32_t TotalBeforeLevel(const CXMLNode& root, const GameStateDesc& state) {
             points = std::max<int64_t>(points, *field_points);
     points += std::max(state.time_bonus, 0);
     return static_cast<int32_t>(std::clamp<int64_t>(state.score - points, 0, state.score));
+}
+
+// The lives the game had as the level started: those the refused points
+// bought (one for each multiple of the score for a life they crossed, as
+// play counts them) go back with the points, and a game keeps one at least.
+int32_t LivesBeforeLevel(const GameStateDesc& state, int32_t total_before) {
+    int score_for_life = 0;
+    GetGameCfgInt("score_for_life", score_for_life);
+    if (score_for_life <= 0) return state.lives;
+    const int32_t bought = state.score / score_for_life - total_before / score_for_life;
+    return std::max(state.lives - bought, 1);
 }
 
 // Reads and judges a sealed text's board; true when it is kept.
@@ -73,6 +85,7 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
         // started with.
         field.StartLevelAfresh();
         context.tool_credits_read.clear();
+        state.lives = LivesBeforeLevel(state, total_before);
         state.score = total_before;
         // Its artefact holds the fragments of the episode's levels before it.
         field.SetArtefactFragments(context.level);

@@ -14,6 +14,7 @@ struct ReachableContext;
 // context judging it as a level in play. A text the game did not write (its
 // seal missing or wrong) is not read at all: one line says so, and its level
 // starts afresh the same way. `state` keeps a won level's figures only where
-// they count, and after a refusal its score is the total before the level.
+// they count, and after a refusal its score is the total before the level
+// and its lives those the level started with.
 // True when the board is kept.
 bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context);

@@ -14,12 +14,14 @@
 #include "engine/xml_file.h"
 #include "engine/xml_node_list.h"
 #include "fake_game_scene_link.h"
+#include "field/ball.h"
 #include "field/ball_state.h"
 #include "field/balls_field.h"
 #include "field/birds.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
 #include "field/glove.h"
+#include "field/graph_obj.h"
 #include "field/reachable_state.h"
 #include "field/level_limits.h"
 #include "field/res_ferryman.h"
@@ -999,7 +1001,8 @@ TEST_F(GameFieldIoTest, TheFragmentInTheFieldIsTheLevelsOneWithACellLeftForIt) {
             EXPECT_EQ(log.find("saved"), std::string::npos) << log;
     }
     // Play never kills the fragment: one stored dying or dead comes back
-    // resting, with a line, and the level is not won by it.
+    // resting, with a line, and the level is not won by it. It is drawn: the
+    // fade its death started stops, and frames later it stands whole.
     const std::string ball = "<Ball cell_index=\"" + std::to_string(kFragmentCell) + "\"";
     for (const int dying : {bsDYING, bsDEAD}) {
         SCOPED_TRACE(dying);
@@ -1011,6 +1014,11 @@ TEST_F(GameFieldIoTest, TheFragmentInTheFieldIsTheLevelsOneWithACellLeftForIt) {
         ASSERT_FALSE(restored->GetBallsField()->IsCellEmpty(kFragmentCell));
         EXPECT_EQ(restored->GetBallsField()->GetCellBallState(kFragmentCell), bsDEFAULT);
         EXPECT_EQ(restored->GetStage(), 1);
+        for (int frame = 0; frame < 60; ++frame) restored->GetBallsField()->Update();
+        const CBall* fragment = restored->GetBallsField()->GetBallAt(kFragmentCell);
+        ASSERT_NE(fragment, nullptr);
+        EXPECT_FALSE(fragment->IsBusy());
+        EXPECT_EQ(fragment->GetGraphObj()->GetAlpha(), 255);
     }
 }
 

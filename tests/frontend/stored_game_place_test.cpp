@@ -106,9 +106,10 @@ std::optional<int64_t> Whole(const std::string& text) {
     return value;
 }
 
+// As the game reads a text cut short: as far as it is whole.
 std::string Attribute(const std::string& text, const char* element, const char* name) {
     CXMLFile xml;
-    xml.Parse(text);
+    xml.ParseWellFormedPart(text);
     return xml.SelectSingleNode(std::string("//Suspended/") + element).GetAttribute(name, "");
 }
 
@@ -300,7 +301,7 @@ protected:
     // A text that is not the game's: the level starts afresh at the place,
     // exactly as a new start of it, and the player lives through nothing the
     // game cannot give.
-    void JudgeNotTheGames(const Stored& stored, const std::string& text, const std::string& what) {
+    void JudgeNotTheGames(const std::string& text, const std::string& what) {
         SCOPED_TRACE(what);
         GameStateDesc judged;
         ASSERT_TRUE(PARSERS::ParseGameState({text.begin(), text.end()}, judged, false));
@@ -326,12 +327,18 @@ protected:
         // The stored game right after is the level as a new start has it.
         const std::string resumed = LevelAsStarted(StoredNow());
         EXPECT_EQ(resumed, fresh);
-        // The place and the total before the level, its points not kept.
+        // The place and the total before the level, its points not kept (as
+        // the text holds them: one cut short may have lost the field's
+        // count), and the lives the level started with: those its points
+        // bought, one for each 50 000 crossed, go with them.
         const std::string score = Attribute(text, "GameState", "score");
         const int64_t total = std::clamp<int64_t>(Whole(score).value_or(0), 0, level_limits::kMaxSavedScore);
-        EXPECT_EQ(game().GetScore(), std::max<int64_t>(total - LevelPoints(stored.text), 0));
-        EXPECT_GE(game().GetLives(), 1);
-        EXPECT_EQ(game().GetLives(), judged.lives);
+        const int64_t started = std::max<int64_t>(total - LevelPoints(text), 0);
+        EXPECT_EQ(game().GetScore(), started);
+        const int64_t bought = total / 50000 - started / 50000;
+        EXPECT_EQ(game().GetLives(), std::max<int64_t>(judged.lives - bought, 1));
+        // Damage is no failed check of the game's own.
+        EXPECT_EQ(out.log.find("failed: 'PARSERS::ParseGameState"), std::string::npos) << out.log;
         // Left alone, then played: no life lost, nothing won, the swaps act.
         stored_oracle::Bench bench = Bench();
         stored_oracle::Resume resume;
@@ -393,7 +400,7 @@ TEST_P(StoredGamePlaceTest, AValueThatPlacesThePlayerChangedByHandStartsTheLevel
         for (const std::string& value : place.values) {
             const std::string text = WithPlace(stored.text, place.attribute, value);
             if (text == stored.text) continue;
-            ASSERT_NO_FATAL_FAILURE(JudgeNotTheGames(stored, text, std::string(place.attribute) + "=\"" + value + "\""));
+            ASSERT_NO_FATAL_FAILURE(JudgeNotTheGames(text, std::string(place.attribute) + "=\"" + value + "\""));
         }
 }
 
@@ -412,17 +419,14 @@ TEST_P(StoredGamePlaceTest, ATextChangedAnywhereWithItsSealLeftAsWrittenIsNotThe
     }
     changed.emplace_back("cut short", text.substr(0, text.size() * 2 / 3) + "</Suspended>");
     changed.emplace_back("cut before its seal", text.substr(0, text.rfind("<!--")));
+    changed.emplace_back("its last byte cut", text.substr(0, text.size() - 1));
+    changed.emplace_back("cut before its closing tag", text.substr(0, text.rfind("</Suspended>")));
     {
         std::string t = text;
         changed.emplace_back("an attribute added", t.insert(t.find("<GameField") + 10, " kill_vovaro_cell=\"0\""));
     }
-    for (const auto& [what, t] : changed) {
-        // A text cut short may no longer parse: the game starts afresh with
-        // fresh lives and score, which no test of a place can follow.
-        GameStateDesc desc;
-        if (!PARSERS::ParseGameState({t.begin(), t.end()}, desc, false)) continue;
-        ASSERT_NO_FATAL_FAILURE(JudgeNotTheGames(stored, t, what));
-    }
+    // Each keeps its GameState whole, which places the player.
+    for (const auto& [what, t] : changed) ASSERT_NO_FATAL_FAILURE(JudgeNotTheGames(t, what));
 }
 
 TEST_P(StoredGamePlaceTest, TheGamesOwnTextResumesWholeBesideEachValueOfThePlayersRow) {

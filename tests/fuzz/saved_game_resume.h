@@ -58,7 +58,7 @@ inline ResumedGame ResumeSavedGame(const std::vector<uint8_t>& text, const Resum
     out.started = session.Start(level, out.state.episode, out.state.level);
     if (!out.started) return out;
     CXMLFile xml;
-    xml.Parse(text);
+    xml.ParseWellFormedPart(text);
     const CXMLNode root = xml.SelectSingleNode("//Suspended");
     // By the menu, before the scene starts: only from a text the game wrote.
     if (out.state.seal == StoredGameSeal::kSealed) CGlove::Instance().DeserializeTrophyRoom(root);

@@ -709,18 +709,24 @@ TEST_F(SuspendedGameTest, AnUnreadableTextIsRefusedAndChangesNothing) {
     GameStateDesc desc;
     ASSERT_TRUE(PARSERS::ParseGameState(Bytes("<Suspended><GameState level=\"4\"/></Suspended>"), desc));
     EXPECT_EQ(desc.level, 4);
-    EXPECT_EQ(desc.lives, 0);
+    // No game is stored without a life.
+    EXPECT_EQ(desc.lives, 1);
     // A resume of a broken stored game, into its level (mode 1) or into the
-    // next episode (mode 2), starts the requested game with fresh values.
-    ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes("<Suspended><Game")));
+    // next episode (mode 2), starts the requested game with fresh values,
+    // and one line says so: damage is no failed check of the game.
     for (const auto& [mode, episode] : {std::pair {1, 0}, std::pair {2, 1}}) {
         SCOPED_TRACE(mode);
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes("<Suspended><Game")));
+        const size_t log_before = NewLog().size();
         NewScene();
         Start(mode == 1 ? GameStartRequest::kNoEpisode : episode, 0, mode);
         EXPECT_EQ(game->GetEpisodeNumber(), episode);
         EXPECT_EQ(game->GetLevelNumber(), 0);
         EXPECT_EQ(game->GetLives(), 3);
         EXPECT_EQ(game->GetScore(), 0);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_NE(log.find("a new game starts with fresh lives and score"), std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
     }
 }
 
@@ -804,6 +810,72 @@ TEST_F(SuspendedGameTest, AResumeWhoseBoardFailsStartsTheLevelAfreshWithTheSaved
     EXPECT_EQ(game->GetScore(), 4321);
     EXPECT_EQ(game->GetLives(), 2);
     EXPECT_TRUE(game->IsGameRunning());
+}
+
+// A text the game did not write starts its level afresh with the total and
+// the lives the level started with: the level's points (the larger of the
+// game's and the field's count, the same points twice) and a won level's
+// time bonus go, and with them the lives they bought, one for each 50 000
+// crossed, as play counts them; one life stays at least.
+TEST_F(SuspendedGameTest, ALevelStartedAfreshHasTheTotalAndTheLivesItStartedWith) {
+    SetScoreForLife(50000);
+    const struct {
+        const char* name;
+        const char* state;
+        int field_points;
+        int32_t score, lives;
+    } cases[] = {
+        {"won figures, all of the score the time bonus",
+         R"(score="87100" lives="4" time_bonus="87100" level_score="0" level_won="1")", 0, 0, 3},
+        {"the larger of the level's counts", R"(score="1000" lives="2" time_bonus="0" level_score="300" level_won="1")",
+         200, 700, 2},
+        {"the field's count the larger", R"(score="100000" lives="4" time_bonus="0" level_score="5" level_won="1")", 10,
+         99990, 3},
+        {"points that cross no multiple", R"(score="120000" lives="4")", 10, 119990, 4},
+        {"more lives bought than held", R"(score="150000" lives="2" time_bonus="150000" level_won="1")", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("<Suspended><GameState episode=\"0\" level=\"1\" ") + c.state +
+                                 "/><GameField board=\"b\" level_score=\"" + std::to_string(c.field_points) +
+                                 "\"/></Suspended>";
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, {text.begin(), text.end()}));
+        NewScene();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        ASSERT_EQ(game->GetLevelNumber(), 1);
+        EXPECT_EQ(field->Count("StartLevelAfresh"), 1);
+        EXPECT_EQ(game->GetState(), gsDefault);
+        EXPECT_EQ(game->GetScore(), c.score);
+        EXPECT_EQ(game->GetLives(), c.lives);
+    }
+}
+
+// The game's own text cut short, its seal with it, still places the player
+// by its whole GameState: the level starts afresh there with one line, and
+// damaged data never reads as a fault of the game.
+TEST_F(SuspendedGameTest, ATextCutShortStartsItsLevelAfreshAtThePlayersPlace) {
+    PlayAGame();
+    game->Destroy();
+    const std::string stored = Text(Stored());
+    const std::string cuts[] = {stored.substr(0, stored.size() - 1), stored.substr(0, stored.rfind("</Suspended>")),
+                                stored.substr(0, stored.find("<GameField") + 12)};
+    for (const std::string& text : cuts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, {text.begin(), text.end()}));
+        const size_t log_before = NewLog().size();
+        NewScene();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_EQ(game->GetEpisodeNumber(), 0);
+        EXPECT_EQ(game->GetLevelNumber(), 1);
+        EXPECT_EQ(game->GetScore(), 4321);
+        EXPECT_EQ(game->GetLives(), 2);
+        EXPECT_EQ(field->Count("Deserialize"), 0);
+        EXPECT_EQ(field->Count("StartLevelAfresh"), 1);
+        EXPECT_NE(log.find("was not stored by this game"), std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
+        EXPECT_EQ(log.find("fresh lives"), std::string::npos) << log;
+    }
 }
 
 // Two levels in episode 0, one in episode 1: anything else is refused,

@@ -73,4 +73,35 @@ TEST(StoredGameSealTest, ATextCutShortOrLengthenedHasLostItsSeal) {
     }
 }
 
+// A text cut anywhere still places the player once its GameState's start
+// tag stands whole, and never with part of its attributes: cut before that
+// it places no one. Cut, it is never sealed. Bytes above 0x7F before the
+// cut (8-bit text) move nothing.
+TEST(StoredGameSealTest, ATextCutAnywhereBehindItsGameStatePlacesThePlayer) {
+    const std::string game = [] {
+        const std::vector<uint8_t> sealed = SealedGame();
+        return std::string(sealed.begin(), sealed.end());
+    }();
+    for (const std::string& text : {game, "<!-- \xE9t\xE9 -->" + game}) {
+        const size_t whole = text.find('>', text.find("<GameState")) + 1;
+        for (size_t size = 0; size < text.size(); ++size) {
+            SCOPED_TRACE("cut to " + std::to_string(size) + ": " + text.substr(0, size).substr(size > 40 ? size - 40 : 0));
+            GameStateDesc desc;
+            const bool placed = PARSERS::ParseGameState(Bytes(text.substr(0, size)), desc, false);
+            ASSERT_EQ(placed, size >= whole);
+            if (!placed) continue;
+            ASSERT_NE(desc.seal, StoredGameSeal::kSealed);
+            ASSERT_EQ(desc.episode, 2);
+            ASSERT_EQ(desc.level, 4);
+            ASSERT_EQ(desc.score, 150);
+            ASSERT_EQ(desc.lives, 3);
+            ASSERT_EQ(desc.hiscore_id, 5);
+        }
+    }
+    // A text without lives has the one life a stored game has at least.
+    GameStateDesc desc;
+    ASSERT_TRUE(PARSERS::ParseGameState(Bytes("<Suspended><GameState episode=\"1\" level=\"3\"/>"), desc));
+    EXPECT_EQ(desc.lives, 1);
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ Resumed ResumeGame(CLiveSceneField& field, field_test::FakeGameSceneLink& scene,
     out.started = field.LoadLevel(level, {});
     if (out.started) {
         CXMLFile xml;
-        xml.Parse(data);
+        xml.ParseWellFormedPart(data);
         const CXMLNode root = xml.SelectSingleNode("//Suspended");
         // The menu restores the trophies of a text the game wrote only.
         if (desc.seal == StoredGameSeal::kSealed) CGlove::Instance().DeserializeTrophyRoom(root);
