@@ -99,6 +99,21 @@ TEST(X11EventClockTest, ARoundTripPlacesTheServersClockBeforeAnyEventIsReadAtOnc
     EXPECT_EQ(tick, 9185u);
 }
 
+// Events read at once place the server's clock within a millisecond; a round
+// trip answered late (the game busy) spans too much to place it by and is
+// dropped, where its middle would put presses 200 ms early.
+TEST(X11EventClockTest, ASlowRoundTripIsDroppedNotKept) {
+    using plat::X11EventClock;
+    X11EventClock clock;
+    uint32_t tick = 0;
+    clock.See(XMessage(MotionNotify, 1000), 5001);
+    // Sent at 6000, the server's clock read late in its 400 ms.
+    clock.RoundTrip(6000, 2390, 6400);
+    clock.See(XMessage(ButtonPress, 3000), 7500);
+    ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
+    EXPECT_EQ(tick, 7001u);
+}
+
 // How long before `now` the tick count showed `tick` (it wraps round).
 int Before(uint32_t now, uint32_t tick) { return static_cast<int32_t>(now - tick); }
 
@@ -195,9 +210,11 @@ bool ReadServerClock(Display* display, uint32_t* sent, uint32_t* server, uint32_
 }
 
 // In a process of its own: a window opened on a new X server, its first
-// press read 300 ms after the server stamped it. 0 when the press kept its
-// time, else what went wrong on standard error.
-int FirstPressOnANewServer() {
+// press read 300 ms after the server stamped it; `read_before_pause`: the
+// window's events were read once before (else it opened and the game went on
+// loading). 0 when the press kept its time, else what went wrong on standard
+// error.
+int FirstPressOnANewServer(bool read_before_pause) {
     test_display::VirtualDisplay display;
     if (!display.Started()) return std::fputs("Xvfb did not start\n", stderr), 2;
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -212,7 +229,8 @@ int FirstPressOnANewServer() {
             return std::fputs("the server's clock could not be read\n", stderr), 4;
         XCloseDisplay(own);
         plat::Message m;
-        while (window->PeekMessage(&m)) {}
+        if (read_before_pause)
+            while (window->PeekMessage(&m)) {}
         plat::Sleep(300);
         SDL_SysWMmsg msg = XMessage(ButtonPress, server);
         SDL_Event e {};
@@ -245,7 +263,15 @@ TEST(X11ServerClockTest, TheFirstPressOfARunReadLateKeepsItsTimeOnARealServer) {
     // A process of its own, started afresh: SDL's video runs on the dummy
     // driver here.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(FirstPressOnANewServer()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(FirstPressOnANewServer(true)), ::testing::ExitedWithCode(0), "");
+}
+
+// The window opens and nothing reads its events for a while: the round trip
+// sent as it opened was waited for, not left to come in late and be dropped.
+TEST(X11ServerClockTest, TheOpeningWindowWaitsForTheServersClock) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(FirstPressOnANewServer(false)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
