@@ -99,7 +99,7 @@ public:
     void LogSystemReport() override { LogSystemInfo(); }
     bool InitCore(bool windowed) override {
         if (!CEngineCore::Instance().Init(windowed)) return false;
-        plat::ExitOnDisplayLoss([this] { OnDisplayLost(); }, kExitStartFailed);
+        plat::ExitOnDisplayLoss([this](const char* what) { OnDisplayLost(what); }, kExitStartFailed);
         return true;
     }
     void OpenProfiles() override { g_profiles.OpenProfiles(); }
@@ -117,12 +117,12 @@ public:
 
 
 private:
-    // The last words of a run whose display went away: said, and the lock
-    // given up so that a new start on another display is not refused.
-    void OnDisplayLost() {
-        const char* const line = "Error: the connection to the display was lost; the game ends.";
-        std::fprintf(stderr, "%s\n", line);
-        CLogger::Instance().Log(2, "%s", line);
+    // The last words of a run whose display or window went away (`what`):
+    // said, and the lock given up so that a new start is not refused.
+    void OnDisplayLost(const char* what) {
+        const std::string line = std::string("Error: ") + what + "; the game ends.";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        CLogger::Instance().Log(2, "%s", line.c_str());
         _mutex.reset();
     }
     bool PrepareGame(const GameOptions& options);

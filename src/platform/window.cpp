@@ -83,6 +83,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     win->_windowed_x = win->_windowed_y = SDL_WINDOWPOS_CENTERED;
     win->UpdateShownSize();
     X11EventClock::Enable();
+    WatchWindow(w);
     // The server's clock is known before the first input arrives.
     win->_x_clock.Sync(w);
     return win;
@@ -91,6 +92,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 Window::~Window() {
     if (!_system_cursor_shown) SDL_ShowCursor(SDL_ENABLE);
     if (_window) {
+        UnwatchWindow(_window);
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -169,7 +171,7 @@ bool Window::PeekMessage(Message* msg) {
         _posted.pop_front();
         return true;
     }
-    _x_clock.SyncIfDue(_window);
+    ReadX11State();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(e, msg)) return true;
@@ -191,8 +193,14 @@ void Window::GetMessage(Message* msg) {
     }
 }
 
-void Window::PumpEvents() {
+void Window::ReadX11State() {
+    // SDL makes the X window anew for a renderer that needs OpenGL.
+    WatchWindow(_window);
     _x_clock.SyncIfDue(_window);
+}
+
+void Window::PumpEvents() {
+    ReadX11State();
     SDL_Event e;
     Message m;
     while (SDL_PollEvent(&e))

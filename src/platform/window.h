@@ -143,6 +143,9 @@ private:
     // When an SDL event of that kind happened, on the tick clock.
     uint32_t EventTick(const SDL_Event& e, X11EventClock::Kind kind);
     bool TakeQuitRequest(Message* msg);
+    // Before events are read: the window watched for its loss on X, and the
+    // server's clock asked for when due.
+    void ReadX11State();
     // Asks the display for the window's size again.
     void UpdateShownSize();
     // Without a window manager a mode switch only changes SDL's idea of the

@@ -15,10 +15,15 @@ namespace plat {
 
 namespace {
 
-// Xlib's handler is a plain function without a context: what it does is kept here.
+// Xlib's handlers are plain functions without a context: what they do is kept here.
 struct DisplayLoss {
-    std::function<void()> last_words;
+    std::function<void(const char*)> last_words;
     int exit_code = 1;
+    // The watched window and its X window as last seen.
+    SDL_Window* window = nullptr;
+    XID x_window = 0;
+    // The error handler before ours, which judges every other error.
+    XErrorHandler previous = nullptr;
 };
 
 DisplayLoss& Loss() {
@@ -26,15 +31,29 @@ DisplayLoss& Loss() {
     return loss;
 }
 
-[[noreturn]] int OnIoError(Display*) {
+[[noreturn]] void EndRun(const char* what) {
     DisplayLoss& loss = Loss();
     try {
-        if (loss.last_words) loss.last_words();
+        if (loss.last_words) loss.last_words(what);
     } catch (...) {
         // The process ends either way; the reason must not be lost with it.
-        std::fputs("Error: the connection to the display was lost.\n", stderr);
+        std::fprintf(stderr, "Error: %s.\n", what);
     }
     ::_exit(loss.exit_code);
+}
+
+[[noreturn]] int OnIoError(Display*) { EndRun("the connection to the display was lost"); }
+
+// Runs inside Xlib, so it makes no request. These two errors name an id that
+// does not exist: about the watched window, only another program can have
+// destroyed it. The program's own requests about a window it destroyed itself
+// (unwatched first), or about another resource, are not this handler's.
+int OnXError(Display* display, XErrorEvent* error) {
+    const DisplayLoss& loss = Loss();
+    const bool window_gone = (error->error_code == BadWindow || error->error_code == BadDrawable) &&
+                             loss.x_window != 0 && error->resourceid == loss.x_window;
+    if (window_gone) EndRun("the game's window was destroyed by another program");
+    return loss.previous ? loss.previous(display, error) : 0;
 }
 
 }  // namespace
@@ -74,9 +93,29 @@ bool X11PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
     return true;
 }
 
-void ExitOnDisplayLoss(std::function<void()> last_words, int exit_code) {
-    Loss() = DisplayLoss {std::move(last_words), exit_code};
-    if (IsX11Video()) XSetIOErrorHandler(OnIoError);
+void ExitOnDisplayLoss(std::function<void(const char*)> last_words, int exit_code) {
+    DisplayLoss& loss = Loss();
+    loss.last_words = std::move(last_words);
+    loss.exit_code = exit_code;
+    if (!IsX11Video()) return;
+    XSetIOErrorHandler(OnIoError);
+    // Installed once over SDL's handler, never over itself: it would call itself.
+    const XErrorHandler previous = XSetErrorHandler(OnXError);
+    if (previous != OnXError) loss.previous = previous;
+}
+
+void WatchWindow(SDL_Window* window) {
+    DisplayLoss& loss = Loss();
+    SDL_SysWMinfo info;
+    loss.window = window;
+    loss.x_window = X11Info(window, &info) ? info.info.x11.window : 0;
+}
+
+void UnwatchWindow(SDL_Window* window) {
+    DisplayLoss& loss = Loss();
+    if (loss.window != window) return;
+    loss.window = nullptr;
+    loss.x_window = 0;
 }
 
 }  // namespace plat

@@ -1,7 +1,7 @@
 #pragma once
 // What the X display tells directly, past SDL: the size a window really has
 // (a display without a window manager keeps a window's size whatever SDL
-// asks of it) and the loss of the connection to the display.
+// asks of it), the loss of the connection to the display and of the window.
 #include <functional>
 
 struct SDL_Window;
@@ -20,10 +20,19 @@ bool X11WindowSize(SDL_Window* window, int* width, int* height);
 // display.
 bool X11PlaceWindow(SDL_Window* window, int x, int y, int width, int height);
 
-// From now on a lost connection to the X display runs `last_words` (a log
-// line, releasing what a new start waits for) and ends the process at once
+// From now on a lost connection to the X display, or the watched window
+// destroyed on it by another program, runs `last_words` with what happened (a
+// log line, releasing what a new start waits for) and ends the process at once
 // with `exit_code`. No destructor or exit handler runs: they would call into
-// the dead connection and wait on it forever. Nothing happens off X.
-void ExitOnDisplayLoss(std::function<void()> last_words, int exit_code);
+// the dead connection and wait on it forever. Other X errors go on to the
+// handler that was there before (SDL's, then Xlib's). Nothing happens off X.
+void ExitOnDisplayLoss(std::function<void(const char* what)> last_words, int exit_code);
+
+// The window whose loss ends the game: an X error that says its X window does
+// not exist means another program destroyed it. Called again while it lives,
+// as SDL may make its X window anew (for a renderer that needs OpenGL).
+void WatchWindow(SDL_Window* window);
+// Before the program destroys that window itself.
+void UnwatchWindow(SDL_Window* window);
 
 }  // namespace plat

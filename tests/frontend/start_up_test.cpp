@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include "engine/file_opener.h"
 #include "test_temp.h"
 #include "virtual_display.h"
@@ -440,43 +442,85 @@ namespace {
 
 using test_display::VirtualDisplay;
 
-// The X server under a running game goes away: the game ends at once with a
-// line in its log and on standard error and a failure code, and a new start
-// is not refused as a second copy.
-TEST_F(StartUpTest, ALostDisplayEndsTheGameAndLetsANewOneStart) {
-    fs::copy(VOVARO_DATA_DIR, root_ / "game" / "data", fs::copy_options::recursive);
+// A game started on `display`, once its main loop runs.
+class LostDisplayTest : public StartUpTest {
+protected:
+    void SetUp() override {
+        StartUpTest::SetUp();
+        if (!display.Started()) GTEST_SKIP() << "no Xvfb to run the game on";
+        fs::copy(VOVARO_DATA_DIR, root_ / "game" / "data", fs::copy_options::recursive);
+        game = StartGame({}, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", display.Name()}});
+        const auto running = std::chrono::steady_clock::now() + kLimit;
+        while (Log().find(kRunning) == std::string::npos && std::chrono::steady_clock::now() < running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_NE(Log().find(kRunning), std::string::npos) << Log();
+    }
+    // The game ends at once with `line` in its log and as the one line on
+    // standard error and a failure code, and a new start is not refused as a
+    // second copy.
+    void ExpectEndedWith(const std::string& line) {
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int status = 0;
+        bool ended = false;
+        while (!ended && std::chrono::steady_clock::now() < gone) {
+            ended = ::waitpid(game, &status, WNOHANG) == game;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) {
+            ::kill(game, SIGKILL);
+            ::waitpid(game, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the game outlived its display";
+        EXPECT_EQ(ExitStatus(status), 1);
+        EXPECT_NE(Log().find(line), std::string::npos) << Log();
+        const std::string err = Stderr();
+        EXPECT_NE(err.find(line), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+        fs::remove(LogPath());  // the new run's log shows when it runs
+        EXPECT_EQ(RunGame(), 0);
+        EXPECT_EQ(Stderr().find("already run"), std::string::npos) << Stderr();
+        EXPECT_NE(Log().find(kRunning), std::string::npos) << Log();
+    }
+
     VirtualDisplay display;
-    if (!display.Started()) GTEST_SKIP() << "no Xvfb to run the game on";
-    const pid_t game = StartGame({}, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", display.Name()}});
-    const auto running = std::chrono::steady_clock::now() + kLimit;
-    while (Log().find(kRunning) == std::string::npos && std::chrono::steady_clock::now() < running)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(Log().find(kRunning), std::string::npos) << Log();
+    pid_t game = -1;
+};
 
+// The X server under a running game goes away.
+TEST_F(LostDisplayTest, ALostDisplayEndsTheGameAndLetsANewOneStart) {
     display.Kill();
-    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() < gone) {
-        ended = ::waitpid(game, &status, WNOHANG) == game;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) {
-        ::kill(game, SIGKILL);
-        ::waitpid(game, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "the game outlived its display";
-    EXPECT_EQ(ExitStatus(status), 1);
-    const std::string line = "Error: the connection to the display was lost; the game ends.";
-    EXPECT_NE(Log().find(line), std::string::npos) << Log();
-    const std::string err = Stderr();
-    EXPECT_NE(err.find(line), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ExpectEndedWith("Error: the connection to the display was lost; the game ends.");
+}
 
-    fs::remove(LogPath());  // the new run's log shows when it runs
-    EXPECT_EQ(RunGame(), 0);
-    EXPECT_EQ(Stderr().find("already run"), std::string::npos) << Stderr();
-    EXPECT_NE(Log().find(kRunning), std::string::npos) << Log();
+// Destroys the game's window from a connection of the test's own, as a tool or
+// a desktop may; false when no window of the game was found.
+bool DestroyGameWindow(const std::string& display_name) {
+    Display* x = XOpenDisplay(display_name.c_str());
+    if (!x) return false;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(x, children[i], &name) && name) {
+                found = std::string(name) == "Tolvan Vovaro";
+                if (found) XDestroyWindow(x, children[i]);
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XSync(x, False);
+    XCloseDisplay(x);
+    return found;
+}
+
+// The window goes while its display stays: the game ends as on a lost display.
+TEST_F(LostDisplayTest, AWindowDestroyedByAnotherProgramEndsTheGameAsALostDisplay) {
+    ASSERT_TRUE(DestroyGameWindow(display.Name()));
+    ExpectEndedWith("Error: the game's window was destroyed by another program; the game ends.");
 }
 
 // A DISPLAY that names no server: SDL would fall back to a driver that shows

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -97,6 +98,21 @@ TEST(X11EventClockTest, ARoundTripPlacesTheServersClockBeforeAnyEventIsReadAtOnc
     clock.See(XMessage(ButtonPress, 200), 9185);
     ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
     EXPECT_EQ(tick, 9185u);
+}
+
+// Events read at once place the server's clock within a millisecond; a round
+// trip answered late (the game busy) spans too much to place it by and is
+// dropped, where its middle would put presses 200 ms early.
+TEST(X11EventClockTest, ASlowRoundTripIsDroppedNotKept) {
+    using plat::X11EventClock;
+    X11EventClock clock;
+    uint32_t tick = 0;
+    clock.See(XMessage(MotionNotify, 1000), 5001);
+    // Sent at 6000, the server's clock read late in its 400 ms.
+    clock.RoundTrip(6000, 2390, 6400);
+    clock.See(XMessage(ButtonPress, 3000), 7500);
+    ASSERT_TRUE(clock.Take(X11EventClock::kButton, &tick));
+    EXPECT_EQ(tick, 7001u);
 }
 
 // How long before `now` the tick count showed `tick` (it wraps round).
@@ -246,6 +262,54 @@ TEST(X11ServerClockTest, TheFirstPressOfARunReadLateKeepsItsTimeOnARealServer) {
     // driver here.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(FirstPressOnANewServer()), ::testing::ExitedWithCode(0), "");
+}
+
+// In a process of its own: a clock's round trip sent while another client
+// holds the server for 3 ms, so that its answer comes late but within the
+// sync's wait, then a press read 300 ms after the server stamped it. 0 when
+// the sync waited for its answer and the press kept its time.
+int PressAfterASyncAnsweredLate() {
+    test_display::VirtualDisplay display;
+    if (!display.Started()) return std::fputs("Xvfb did not start\n", stderr), 2;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    std::unique_ptr<plat::Window> window = plat::Window::Create("window", 320, 200, false);
+    Display* own = XOpenDisplay(display.Name().c_str());
+    if (!window || !own) return std::fputs("no window or no connection of the test's own\n", stderr), 3;
+    // Whatever the server said to the window so far is read by it first.
+    plat::Sleep(20);
+    plat::Message m;
+    while (window->PeekMessage(&m)) {}
+    XGrabServer(own);
+    XSync(own, False);
+    std::thread release([own] {
+        plat::Sleep(3);
+        XUngrabServer(own);
+        XFlush(own);
+    });
+    plat::X11EventClock clock;
+    clock.Sync(window->Native());
+    release.join();
+    uint32_t sent = 0, server = 0, answered = 0;
+    const bool read = ReadServerClock(own, &sent, &server, &answered);
+    XCloseDisplay(own);
+    if (!read) return std::fputs("the server's clock could not be read\n", stderr), 4;
+    plat::Sleep(300);
+    clock.See(XMessage(ButtonPress, server), plat::GetTickCount());
+    uint32_t tick = 0;
+    if (!clock.Take(plat::X11EventClock::kButton, &tick)) return std::fputs("the press was not seen\n", stderr), 5;
+    // Placed by the middle of a round trip a few milliseconds long.
+    if (Before(tick, sent) < -5 || Before(answered, tick) < -5) {
+        std::fprintf(stderr, "the press stamped between ticks %u and %u was placed at %u\n", sent, answered, tick);
+        return 1;
+    }
+    return 0;
+}
+
+TEST(X11ServerClockTest, TheSyncWaitsForAnAnswerThatComesLate) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(PressAfterASyncAnsweredLate()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
