@@ -40,13 +40,7 @@ TEST_F(GameRunTest, ALevelIsPlayedWonLeftAndResumed) {
     Press(plat::VK_F1 + 8);
     EXPECT_EQ(game().GetState(), gsNextLevel);
     EXPECT_TRUE(game().PanelManager().IsShown(&game().StatisticsDialog()));
-    const bool next = StepUntil(
-        [&] {
-            if (game().PanelManager().IsReady(&game().StatisticsDialog())) ClickControl(game().StatisticsDialog(), "ID_OK");
-            return game().GetLevelNumber() == 1 && game().GetState() == gsDefault;
-        },
-        3000);
-    ASSERT_TRUE(next);
+    ASSERT_TRUE(ContinueToLevel(1));
     EXPECT_GE(game().GetScore(), score_before);
     ASSERT_NO_FATAL_FAILURE(ReachPlay());
 
@@ -123,13 +117,7 @@ TEST_F(GameRunTest, F9AtTheLevelsStartWinsItOnceStartedAndTheGameResumesAtItsFig
     EXPECT_EQ(game().GetState(), gsNextLevel);
     EXPECT_EQ(game().GetScore(), score);
     EXPECT_EQ(game().GetLives(), lives);
-    const bool next = StepUntil(
-        [&] {
-            if (game().PanelManager().IsReady(&game().StatisticsDialog())) ClickControl(game().StatisticsDialog(), "ID_OK");
-            return game().GetLevelNumber() == 2 && game().GetState() == gsDefault;
-        },
-        3000);
-    ASSERT_TRUE(next);
+    ASSERT_TRUE(ContinueToLevel(2));
     EXPECT_EQ(game().GetScore(), score);
     EXPECT_EQ(game().GetLives(), lives);
 }
