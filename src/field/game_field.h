@@ -135,7 +135,9 @@ public:
     void DebugDropRow();
     // Ends the level as play would before the scene shows its figures: every
     // plate off, the level's fragment on the artefact, the level's end reached.
-    void DebugWinLevel();
+    // False, with nothing done, while the level is still starting: a game
+    // stored then would start its level afresh under the won figures.
+    bool DebugWinLevel();
     // True with the screen point the hint's anchor must point at when that
     // hint is due now.
     bool GetHintSource(const HintInfo& hint, CVector2& point);

@@ -102,7 +102,8 @@ void CGameField::DebugPlaceBird() {
     if (std::find(cells.begin(), cells.end(), cell) != cells.end()) _birds->PlaceBird(cell);
 }
 
-void CGameField::DebugWinLevel() {
+bool CGameField::DebugWinLevel() {
+    if (level_is_starting) return false;
     // The plates go as the field's own hits take them, and the count with them.
     int removed = 0;
     for (const std::vector<CVovaroCell>& cells = _tiles_field->GetVovaroCells(); !cells.empty();)
@@ -124,6 +125,7 @@ void CGameField::DebugWinLevel() {
         glove.SetFragmentCount(glove.GetPlacedCount(glove.GetActiveArtefact()) + 1);
     num_fragments_fallen = num_fragments_at_the_level;
     _stage = 3;
+    return true;
 }
 
 void CGameField::DebugStartMixer() { StartBonus(kMixerBonus, 0, false); }

@@ -113,6 +113,7 @@ void c3DGame::RegisterPanels() {
 
 // Runs at every switch to the scene: its reset-needed flag stays set.
 void c3DGame::Reset() {
+    _debug_win_key = 0;
     if (g_GameStartRequest.episode != GameStartRequest::kNoEpisode) {
         _game_var.episode = g_GameStartRequest.episode;
         _game_var.level = g_GameStartRequest.level;
@@ -133,6 +134,7 @@ bool c3DGame::Update() {
     try {
         try {
             ProcessFieldInput();
+            WinLevelByDebugKey();
             UpdatePanelCommands();
             UpdateLevelStart();
             _field->UpdateArtefacts();

@@ -219,6 +219,9 @@ private:
     void SetSuspendedGameAside();
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
+    // The level won by the waiting debug key (F8 or F9) once the field has
+    // started it.
+    void WinLevelByDebugKey();
     void LoadBackground(const CXMLNode& node);
     // The won level into the active player's record, in one transaction: its
     // time (unless `time_stored` says it was stored already), the game's entry
@@ -264,6 +267,8 @@ private:
     int32_t _saved_state = gsUnknown;
     // A mouse press that began while a dialog had the game is still held.
     bool _dialog_press = false;
+    // The debug key (F8 or F9) that wins the level once it has started; 0: none.
+    uint16_t _debug_win_key = 0;
     uint8_t _snapshot_valid = 0;
     std::vector<uint8_t> _preserialized_state;
     uint8_t _field_shown = 0;

@@ -418,6 +418,8 @@ void c3DGame::AdvanceOrLeave() {
     // Saved or erased and torn down: a later exit must not store this board again.
     _game_running = 0;
     _pending_request = prNone;
+    // A debug win still waiting belonged to the level that is gone.
+    _debug_win_key = 0;
 
     const uint32_t player = g_profiles.GetActivePlayer();
     bool scene_changed = false;

@@ -51,19 +51,29 @@ void c3DGame::OnDebugKey(uint16_t key) {
         case 'K': _field->DebugPlaceBird(); break;
         case 'M': _field->DebugStartMixer(); break;
         case kKeyF8:
-            // The level counts as won and the same level follows.
-            if (_state != gsNextLevel) {
-                _field->DebugWinLevel();
-                --_game_var.level;
-                SetState(gsNextLevel);
-            }
-            break;
         case kKeyF9:
-            if (_state != gsNextLevel) _field->DebugWinLevel();
-            SetState(gsNextLevel);
+            if (_state == gsNextLevel) break;
+            _debug_win_key = key;
+            WinLevelByDebugKey();
             break;
         default: break;
     }
+}
+
+void c3DGame::WinLevelByDebugKey() {
+    if (_debug_win_key == 0) return;
+    // A level won otherwise meanwhile has its figures already.
+    if (_state == gsNextLevel) {
+        _debug_win_key = 0;
+        return;
+    }
+    // While the level still starts the key waits: a win then would be stored
+    // as a level starting afresh under the won figures.
+    if (!_field->DebugWinLevel()) return;
+    // F8: the level counts as won and the same level follows.
+    if (_debug_win_key == kKeyF8) --_game_var.level;
+    _debug_win_key = 0;
+    SetState(gsNextLevel);
 }
 
 void c3DGame::ProcessFieldInput() {

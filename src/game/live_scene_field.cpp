@@ -44,7 +44,7 @@ void CLiveSceneField::DebugPlaceBonus(int type) { _field->DebugPlaceBonus(type);
 void CLiveSceneField::DebugPlaceBird() { _field->DebugPlaceBird(); }
 void CLiveSceneField::DebugStartMixer() { _field->DebugStartMixer(); }
 void CLiveSceneField::DebugDropRow() { _field->DebugDropRow(); }
-void CLiveSceneField::DebugWinLevel() { _field->DebugWinLevel(); }
+bool CLiveSceneField::DebugWinLevel() { return _field->DebugWinLevel(); }
 
 void CLiveSceneField::AddTrophy(int glove_base_id) { CGlove::Instance().AddTrophy(glove_base_id); }
 void CLiveSceneField::SetActiveArtefact(int glove_base_id) { CGlove::Instance().SetActiveArtefact(glove_base_id); }

@@ -40,7 +40,7 @@ public:
     void DebugPlaceBird() override;
     void DebugStartMixer() override;
     void DebugDropRow() override;
-    void DebugWinLevel() override;
+    bool DebugWinLevel() override;
 
     void AddTrophy(int glove_base_id) override;
     void SetActiveArtefact(int glove_base_id) override;

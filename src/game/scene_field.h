@@ -62,7 +62,8 @@ public:
     virtual void DebugPlaceBird() = 0;
     virtual void DebugStartMixer() = 0;
     virtual void DebugDropRow() = 0;
-    virtual void DebugWinLevel() = 0;
+    // False while the level is still starting: nothing is won yet.
+    virtual bool DebugWinLevel() = 0;
 
     // ---- the artefacts (one keeper for the program)
     // The trophy of an episode (one per episode, at start-up).

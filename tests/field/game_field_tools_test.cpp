@@ -11,6 +11,8 @@
 #include "field/field_flags.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
+#include "field/ball_state.h"
+#include "field/level_cfg.h"
 #include "field/praise.h"
 #include "field/reachable_state.h"
 #include "field/tiles_field.h"
@@ -192,13 +194,36 @@ TEST_F(GameFieldToolsTest, TheDebugWinEndsTheLevelAsPlayWould) {
     field_->RestartLevel();
     for (int frame = 0; frame < 60; ++frame) field_test::NextFrame();
     ASSERT_GT(field_->GetLevelTime(), 0);
-    field_->DebugWinLevel();
+    // The tiles have appeared, no bird is still arriving and a ball rests on
+    // the board: the level has started.
+    field_->GetTilesField()->FinishAppear();
+    field_->GetBirds().Clear();
+    const int last_cell = g_LevelCFG->GetCellCount() - 1;
+    if (Balls().IsCellEmpty(last_cell)) Balls().CreateBall(last_cell, 1);
+    Balls().SetBallState(last_cell, bsDEFAULT);
+    field_->Update();
+    ASSERT_FALSE(field_->IsLevelStarting());
+    EXPECT_TRUE(field_->DebugWinLevel());
     EXPECT_EQ(field_->GetTiles().GetRemainingLayers(), 0);
     EXPECT_TRUE(field_->GetFieldState().IsComplete());
     EXPECT_EQ(field_->GetStage(), 3);
     EXPECT_EQ(field_->GetFragmentsFallen(), 1);
     const std::optional<StateBreach> breach = FindStateBreach(*field_, ReachableContext {});
     EXPECT_FALSE(breach) << breach->attribute << " " << breach->value << " " << breach->rule;
+}
+
+// While the level still starts the debug win takes nothing: a game stored
+// then would start its level afresh under the won figures.
+TEST_F(GameFieldToolsTest, TheDebugWinWaitsWhileTheLevelStarts) {
+    LoadBoard("win_level.xml");
+    const int layers = field_->GetTiles().GetRemainingLayers();
+    field_->RestartLevel();
+    ASSERT_TRUE(field_->IsLevelStarting());
+    EXPECT_FALSE(field_->DebugWinLevel());
+    EXPECT_EQ(field_->GetTiles().GetRemainingLayers(), layers);
+    EXPECT_FALSE(field_->GetFieldState().IsComplete());
+    EXPECT_EQ(field_->GetStage(), 0);
+    EXPECT_EQ(field_->GetFragmentsFallen(), 0);
 }
 
 TEST_F(GameFieldToolsTest, DebugRowDropWaitsForAnOpenBoard) {

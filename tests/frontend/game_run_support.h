@@ -118,6 +118,16 @@ protected:
         ASSERT_NE(control, nullptr);
         ClickAt(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
     }
+    // Continue on the won level's figures, until level `level` (0-based) is in play.
+    bool ContinueToLevel(int level) {
+        return StepUntil(
+            [&] {
+                if (game().PanelManager().IsReady(&game().StatisticsDialog()))
+                    ClickControl(game().StatisticsDialog(), "ID_OK");
+                return game().GetLevelNumber() == level && game().GetState() == gsDefault;
+            },
+            3000);
+    }
     // Play is open: the level stands and the episode's start dialog is gone.
     bool InPlay() {
         if (game().GetState() != gsDefault || field().NeedShowBeginEpisode()) return false;

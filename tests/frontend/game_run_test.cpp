@@ -5,12 +5,15 @@
 // a level and the resume of that game.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/game_clock.h"
 #include "frontend/game_menu.h"
 #include "game/game_state_desc.h"
 #include "game_run_support.h"
+#include "levels/log_complaints.h"
 
 namespace {
 
@@ -37,13 +40,7 @@ TEST_F(GameRunTest, ALevelIsPlayedWonLeftAndResumed) {
     Press(plat::VK_F1 + 8);
     EXPECT_EQ(game().GetState(), gsNextLevel);
     EXPECT_TRUE(game().PanelManager().IsShown(&game().StatisticsDialog()));
-    const bool next = StepUntil(
-        [&] {
-            if (game().PanelManager().IsReady(&game().StatisticsDialog())) ClickControl(game().StatisticsDialog(), "ID_OK");
-            return game().GetLevelNumber() == 1 && game().GetState() == gsDefault;
-        },
-        3000);
-    ASSERT_TRUE(next);
+    ASSERT_TRUE(ContinueToLevel(1));
     EXPECT_GE(game().GetScore(), score_before);
     ASSERT_NO_FATAL_FAILURE(ReachPlay());
 
@@ -77,6 +74,52 @@ TEST_F(GameRunTest, ALevelIsPlayedWonLeftAndResumed) {
     EXPECT_EQ(Balls(resumed), Balls(stored));
     Step();
     EXPECT_TRUE(game().IsActive());
+}
+
+// F9 pressed while the level starts (as "vovaro 0 1" shows its tiles) wins
+// it once it has started. Quit at the figures, Play, Continue comes back at
+// them in silence, with the score and lives they showed: the time bonus is in
+// the score once, and the next level starts with it.
+TEST_F(GameRunTest, F9AtTheLevelsStartWinsItOnceStartedAndTheGameResumesAtItsFigures) {
+    g_GameStartRequest.level = 1;
+    StartApp();
+    ASSERT_TRUE(field().IsLevelStarting());
+    Press(plat::VK_F1 + 8);
+    EXPECT_EQ(game().GetState(), gsDefault) << "won while the level still started";
+    // The level's start takes time on the game's clock, as the main loop gives it.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            GameClock().Advance(g_FramePeriod);
+            return game().GetState() == gsNextLevel;
+        },
+        3000));
+    EXPECT_FALSE(field().IsLevelStarting());
+    EXPECT_EQ(field().GetStage(), 3);
+    const int32_t score = game().GetScore();
+    const int32_t lives = game().GetLives();
+    ASSERT_GT(game().StatisticsDialog().GetStatistics().time_bonus, 0);
+    app_->Exit();
+
+    // Play, Continue in a new run of the program.
+    app_.reset();
+    g_Game.Reset();
+    ShutdownFieldGlobals();
+    ASSERT_TRUE(InitFieldGlobals());
+    const size_t mark = data_test::ReadLog().size();
+    g_GameStartRequest = GameStartRequest {};
+    g_GameStartRequest.episode = 0;
+    g_GameStartRequest.mode = 1;
+    StartApp();
+    Step();
+    for (const std::string& line : log_test::Complaints(data_test::ReadLog().substr(mark)))
+        EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended", std::regex::icase))) << line;
+    EXPECT_EQ(game().GetLevelNumber(), 1);
+    EXPECT_EQ(game().GetState(), gsNextLevel);
+    EXPECT_EQ(game().GetScore(), score);
+    EXPECT_EQ(game().GetLives(), lives);
+    ASSERT_TRUE(ContinueToLevel(2));
+    EXPECT_EQ(game().GetScore(), score);
+    EXPECT_EQ(game().GetLives(), lives);
 }
 
 // A stored game that names no level of the game (here an episode of -1) is

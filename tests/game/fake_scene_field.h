@@ -27,6 +27,7 @@ public:
     bool serialize_ok = true;    // false: the field's part of a save fails
     bool deserialize_ok = true;  // false: the board restores only in part
     bool at_level_end = false;   // the restored board stands at a won level's end
+    bool level_started = true;   // false: the debug win waits, as while the level starts
 
     // ---- what the scene did
     std::vector<std::string> calls;
@@ -87,7 +88,11 @@ public:
     void DebugPlaceBird() override { calls.push_back("DebugPlaceBird"); }
     void DebugStartMixer() override { calls.push_back("DebugStartMixer"); }
     void DebugDropRow() override { calls.push_back("DebugDropRow"); }
-    void DebugWinLevel() override { calls.push_back("DebugWinLevel"); }
+    bool DebugWinLevel() override {
+        if (!level_started) return false;
+        calls.push_back("DebugWinLevel");
+        return true;
+    }
 
     void AddTrophy(int glove_base_id) override { trophies.push_back(glove_base_id); }
     void SetActiveArtefact(int) override {}

@@ -343,6 +343,42 @@ TEST_F(GameSceneStateTest, DebugKeysActOnlyWithTheKeysSetting) {
     g_AppParams.keys = 0;
 }
 
+// F8 and F9 pressed while the level still starts win it once the field has
+// started it, not before (the game stored at the figures would start the
+// level afresh under them); a key still waiting when the level is left is
+// forgotten.
+TEST_F(GameSceneStateTest, TheDebugWinWaitsUntilTheLevelHasStarted) {
+    g_AppParams.keys = 1;
+    for (const uint16_t key : {uint16_t(plat::VK_F1 + 7), uint16_t(plat::VK_F1 + 8)}) {
+        SCOPED_TRACE(key);
+        StartPlaying();
+        field->calls.clear();
+        field->level_started = false;
+        game->OnKeyDown(key);
+        for (int frame = 0; frame < 3; ++frame) game->Update();
+        EXPECT_EQ(game->GetState(), gsDefault);
+        EXPECT_EQ(field->Count("DebugWinLevel"), 0);
+        field->level_started = true;
+        game->Update();
+        EXPECT_EQ(game->GetState(), gsNextLevel);
+        EXPECT_EQ(field->Count("DebugWinLevel"), 1);
+        // F8 plays the same level again: the next level is this one.
+        EXPECT_EQ(game->GetLevelNumber(), key == plat::VK_F1 + 7 ? -1 : 0);
+    }
+    StartPlaying();
+    field->calls.clear();
+    field->level_started = false;
+    game->OnKeyDown(plat::VK_F1 + 8);
+    game->SetPendingRequest(prNextLevel);
+    game->Update();
+    ASSERT_EQ(game->GetLevelNumber(), 1);
+    field->level_started = true;
+    for (int frame = 0; frame < 3; ++frame) game->Update();
+    EXPECT_EQ(game->GetState(), gsDefault) << "the next level is not won by the key of the one before";
+    EXPECT_EQ(field->Count("DebugWinLevel"), 0);
+    g_AppParams.keys = 0;
+}
+
 TEST_F(GameSceneStateTest, TheFieldGetsTheMouseExceptInStoppedStates) {
     const int states[] = {gsDefault, gsNextLevel, gsNextEpisode, gsHint, gsHelp, gsGameOver, gsLifeLost, gsPause};
     for (int state : states) {

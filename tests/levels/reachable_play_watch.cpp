@@ -62,9 +62,10 @@ std::string Describe(const StateBreach& breach) {
 CReachablePlayWatch::CReachablePlayWatch(CLiveSceneField& field, field_test::FakeGameSceneLink& scene)
     : _scene_field(field), _field(field.GetField()), _scene(scene), _bird_textures(stored_play::HoldBirdTextures()) {}
 
-void CReachablePlayWatch::Begin(uint32_t seed, int store_every) {
+void CReachablePlayWatch::Begin(uint32_t seed, int store_every, StartStores start) {
     _seed = seed;
     _store_every = store_every;
+    _start = start;
     _last_stage = 0;
     _trapped = false;
     _last_tick = 0;
@@ -78,7 +79,8 @@ void CReachablePlayWatch::OnTick(int tick) {
     _last_tick = tick;
     const int stage = _field.GetStage();
     std::string moment;
-    if (tick == 0) moment = "start";
+    if (_start == StartStores::kFirstTick && tick == 0) moment = "start";
+    else if (_start == StartStores::kEveryTick && _field.IsLevelStarting()) moment = "starting";
     else if (stage != _last_stage) moment = "stage " + std::to_string(stage);
     else if (!_trapped && _field.GetBirds().HasBirdInState(CBirds::kColumnFull)) moment = "trap";
     else if (_store_every > 0 && tick % _store_every == 0) moment = "play";
@@ -153,6 +155,11 @@ void CReachablePlayWatch::Resume(const Moment& moment, CHeadlessPlayer& player) 
     // Stored as a life was lost, the level starts afresh: there is no board to compare.
     if (moment.what == "life lost") {
         PlayOn(moment, player);
+        return;
+    }
+    // Stored while the level started, it starts again: nothing of it was played.
+    if (moment.what == "starting") {
+        if (!_field.IsLevelStarting()) Find(moment.tick, at + "the level did not start again");
         return;
     }
     std::string again;

@@ -1,7 +1,8 @@
 #pragma once
 // Watches the headless player's runs with the predicate of the reachable
 // state: the live field is judged every few ticks, and at moments of the play
-// (the level's start, some ticks of play, the fragment entering and leaving,
+// (the level's start, or every tick of it, some ticks of play, the fragment
+// entering and leaving,
 // a bird trapped over a full column, a lost life, the won level's figures)
 // the game is stored as the game scene stores it. Once the run is over, each stored game is resumed as the game
 // resumes it and must come back whole, in silence, and reachable. What breaks
@@ -26,15 +27,18 @@ public:
     // A stored game of the run: when, and the text the game would store.
     struct Moment {
         int tick = 0;
-        std::string what;  // "start", "play", "stage 1", "trap", "life lost", "won figures"
+        std::string what;  // "start", "starting", "play", "stage 1", "trap", "life lost", "won figures"
         std::string text;
     };
+    // Where in the level's start the game is stored: at its first tick, at
+    // every tick while the level is starting, or not at all.
+    enum class StartStores { kFirstTick, kEveryTick, kNone };
 
     CReachablePlayWatch(CLiveSceneField& field, field_test::FakeGameSceneLink& scene);
 
     // A new run of the scene's episode and level with `seed`; `store_every`
     // ticks of play (0: none) the game is stored besides the fixed moments.
-    void Begin(uint32_t seed, int store_every);
+    void Begin(uint32_t seed, int store_every, StartStores start = StartStores::kFirstTick);
     // After the player's tick `tick`: the live field judged every few ticks,
     // the game stored (and judged) at the run's moments.
     void OnTick(int tick);
@@ -70,6 +74,7 @@ private:
     field_test::FakeGameSceneLink& _scene;
     uint32_t _seed = 0;
     int _store_every = 0;
+    StartStores _start = StartStores::kFirstTick;
     int _last_stage = 0;
     bool _trapped = false;
     int _last_tick = 0;
