@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/start_up.h"
+#include "graphics/font_keeper.h"
 #include "gui/base_control.h"
 #include "gui/menu_label.h"
 #include "gui/menu_list_box.h"
@@ -275,6 +276,37 @@ TEST_F(GameMenuTest, AKnownNameTypedAsANewPlayerIsGreetedAfterARestart) {
     EXPECT_EQ(Greeting(menu), "Anna");
     EXPECT_NE(TempFolder::Read(ConfigPath()).find("player=\"0\""), std::string::npos);
     EXPECT_EQ(GreetingAfterRestart(), "Anna");
+}
+
+// The delete confirmation says what a delete does: the player goes with the
+// saved game, and the player's best scores stay in the table.
+TEST_F(GameMenuTest, TheDeleteConfirmationSaysWhatADeleteDoes) {
+    const uint32_t ann = AddPlayer("ANN");
+    ASSERT_TRUE(store.AddHiscore(ann, 43210));
+    Suspend(1, 2);
+    AddPlayer("BO");
+    Enter();
+    Command("ID_SELECT_PROFILE");
+    CProfileDialog& list = menu.GetProfilePanel();
+    Control<CMenuListBox>(list, "ID_PROF_LIST")->Select(ann);
+    Click(list, "ID_DELETE");
+    menu.Update();
+    CProfileDeleteConfirmationDialog& confirmation = menu.GetDeleteConfirmation();
+    ASSERT_TRUE(Shown(confirmation));
+    const std::string words =
+        CFontKeeper::Instance().GetLabel(Control<CMenuLabel>(confirmation, "ID_TEXT")->GetCaption()).text;
+    EXPECT_NE(words.find("saved game"), std::string::npos) << words;
+    EXPECT_NE(words.find("Best scores stay"), std::string::npos) << words;
+
+    Click(confirmation, "ID_YES");
+    menu.Update();
+    ASSERT_EQ(store.GetPlayerCount(), 1u);
+    EXPECT_EQ(list.GetNames(), std::vector<std::string> {"BO"});
+    std::vector<ScoreRecord> top;
+    store.GetTopScores(top, 1);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, "ANN");
+    EXPECT_EQ(top[0].score, 43210);
 }
 
 TEST_F(GameMenuTest, PlayWithoutASuspendedGameStartsANewGameInTheSelector) {
