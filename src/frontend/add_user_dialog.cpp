@@ -32,20 +32,21 @@ bool CAddUserDialog::TakeName() {
     return !_name.empty();
 }
 
-bool CAddUserDialog::AddOrSelectPlayer() {
+int CAddUserDialog::AddOrSelectPlayer() {
     CUserProfiles& profiles = Profiles();
     std::string existing;
     for (uint32_t i = 0; i < profiles.GetPlayerCount(); ++i) {
         if (profiles.GetPlayerName(existing, i) == _name) {
             profiles.SetActivePlayer(i);
-            return false;
+            return kResultSelected;
         }
     }
-    return profiles.AddPlayer(_name);
+    return profiles.AddPlayer(_name) ? kResultAdded : 0;
 }
 
 void CAddUserDialog::OnOk() {
-    if (TakeName() && AddOrSelectPlayer()) SetResult(kResultAdded);
+    if (!TakeName()) return;
+    if (const int result = AddOrSelectPlayer()) SetResult(result);
 }
 
 void CAddUserDialog::OnClick(CBaseControl* control) {

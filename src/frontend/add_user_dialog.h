@@ -1,7 +1,8 @@
 #pragma once
 // The name entry for a new player: OK (or Enter in the edit) creates the
 // player and makes it active; a name that exists already makes that player
-// active instead and keeps the panel open; an empty name is never taken.
+// active instead and keeps the panel open (answering kResultSelected, so the
+// choice is stored as any other); an empty name is never taken.
 #include <string>
 
 #include "gui/base_dialog.h"
@@ -12,6 +13,7 @@ class CUserProfiles;
 class CAddUserDialog : public CBaseDialog {
 public:
     static constexpr int kResultAdded = 1;
+    static constexpr int kResultSelected = 2;
     static constexpr int kResultBack = 3;
 
     explicit CAddUserDialog(CUserProfiles* profiles = nullptr);
@@ -32,8 +34,9 @@ private:
     // The edit's text without trailing blanks as the name (the edit stays
     // active); false when empty.
     bool TakeName();
-    // True only when a new player was created.
-    bool AddOrSelectPlayer();
+    // kResultAdded for a new player, kResultSelected for an existing one,
+    // 0 when the store could not add it.
+    int AddOrSelectPlayer();
 
     std::string _name;
     CUserProfiles* _store;

@@ -98,14 +98,18 @@ private:
     void StoreActivePlayer();
     void RestoreSuspendedTrophies();
     // True when the player's "next episode" mark stands beside the stored
-    // game; a stray mark is held with a line.
-    bool JudgeNextEpisodeMark(const GameStateDesc& suspended_state);
+    // game (`suspended_data`, read into `suspended_state`); a stray mark is
+    // held with a line.
+    bool JudgeNextEpisodeMark(const std::vector<uint8_t>& suspended_data, const GameStateDesc& suspended_state);
     void UpdateMain();
     void UpdateOptions();
     void UpdateProfiles();
     void UpdateProfileList();
     void UpdateAddUser();
     void UpdateFirstPlayer();
+    // A known name typed in a name panel: its player, made active, is stored
+    // and shown in the list; the panel stays. False for any other answer.
+    bool TakeSelectedPlayer(CAddUserDialog& panel);
     void UpdateDeleteConfirmation();
     void UpdateResume();
     void ActOnResult();

@@ -86,7 +86,7 @@ void CGameMenu::OnArcade() {
     PARSERS::ParseGameState(suspended_data, suspended_state, false);
     CLogger::Instance().Log(0, "Activating LoadSuspendedDialog...");
     if (_state == MenuState::Main) SetMainDirections(1, -1);
-    const bool next_episode = JudgeNextEpisodeMark(suspended_state);
+    const bool next_episode = JudgeNextEpisodeMark(suspended_data, suspended_state);
     _next_episode_due = next_episode ? 1 : 0;
     g_GameStartRequest.mode = next_episode ? 2 : 1;
     _state = MenuState::Resume;
@@ -116,13 +116,15 @@ void CGameMenu::StoreActivePlayer() {
     CGameSettings::Instance().SaveSettings(options);
 }
 
-bool CGameMenu::JudgeNextEpisodeMark(const GameStateDesc& suspended_state) {
+bool CGameMenu::JudgeNextEpisodeMark(const std::vector<uint8_t>& suspended_data,
+                                     const GameStateDesc& suspended_state) {
     const int32_t state =
         GuardStoreCall("CGameMenu::OnArcade", 0, [&] { return Profiles().GetPlayerState(ActivePlayer()); });
     if (state != 1) return false;
-    if (IsStoredAtEpisodeEnd(suspended_state, g_GameStartRequest.level_counts)) return true;
+    if (IsStoredAtEpisodeEnd(suspended_data, suspended_state, g_GameStartRequest.level_counts)) return true;
     // The mark is set only as a game stored at an episode's end goes back to
-    // the menu: beside any other game it would skip the stored level.
+    // the menu: beside any other game (one whose won figures the resume would
+    // not keep among them) it would skip the stored level.
     CLogger::Instance().Log(2, "Error: the player's next-episode mark stands beside a game stored at episode %d, "
                             "level %d, not at an episode's end; it is held, and Continue resumes the stored level.",
                             suspended_state.episode, suspended_state.level);
@@ -222,7 +224,17 @@ void CGameMenu::UpdateProfileList() {
     }
 }
 
+bool CGameMenu::TakeSelectedPlayer(CAddUserDialog& panel) {
+    if (panel.GetResult() != CAddUserDialog::kResultSelected) return false;
+    // The next start greets whom this one greets.
+    StoreActivePlayer();
+    _profile_panel.Refresh();
+    panel.SetResult(0);
+    return true;
+}
+
 void CGameMenu::UpdateAddUser() {
+    if (TakeSelectedPlayer(_add_user_panel)) return;
     switch (_add_user_panel.GetResult()) {
         case CAddUserDialog::kResultAdded:
             StoreActivePlayer();
@@ -242,6 +254,7 @@ void CGameMenu::UpdateAddUser() {
 }
 
 void CGameMenu::UpdateFirstPlayer() {
+    if (TakeSelectedPlayer(_first_player_panel)) return;
     // The first player cannot leave the panel without a name.
     if (_first_player_panel.GetResult() != CAddUserDialog::kResultAdded) return;
     StoreActivePlayer();

@@ -72,10 +72,35 @@ CXMLNode WriteGameState(CXMLFile& xml, const GameStateDesc& desc) {
     return state;
 }
 
-bool IsStoredAtEpisodeEnd(const GameStateDesc& desc, const std::vector<int32_t>& level_counts) {
+namespace {
+
+// The stage of a board at its level's end, where a won level's figures stand.
+constexpr int kLevelEndStage = 3;
+
+// Whether the text's board ("//Suspended/GameField") keeps a won level's
+// figures as the resume reads and judges it: at its last stage (a board
+// stored as its level starts reads as stage 0), with time run on the level.
+// Without a word: the game scene reports the board when it resumes it.
+bool IsStoredBoardAtLevelEnd(const std::vector<uint8_t>& data) {
+    CXMLFile xml;
+    try {
+        if (!xml.Parse(data)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const CXMLNode field = xml.SelectSingleNode("//Suspended/GameField");
+    if (!field.IsValid() || PeekSavedInt(field, "level_is_starting").value_or(0) != 0) return false;
+    return PeekSavedInt(field, "stage") == kLevelEndStage && PeekSavedInt(field, "level_timer").value_or(0) > 0;
+}
+
+}  // namespace
+
+bool IsStoredAtEpisodeEnd(const std::vector<uint8_t>& data, const GameStateDesc& desc,
+                          const std::vector<int32_t>& level_counts) {
     if (desc.seal != StoredGameSeal::kSealed || !desc.level_won || desc.time_bonus < 0) return false;
     if (desc.episode < 0 || static_cast<size_t>(desc.episode) + 1 >= level_counts.size()) return false;
-    return desc.level == level_counts[static_cast<size_t>(desc.episode)] - 1;
+    if (desc.level != level_counts[static_cast<size_t>(desc.episode)] - 1) return false;
+    return IsStoredBoardAtLevelEnd(data);
 }
 
 bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end) {

@@ -60,5 +60,9 @@ bool KeepWonLevelFigures(GameStateDesc& desc, bool board_at_level_end);
 
 // The game stored at an episode's end, beside which the player's "next
 // episode" mark stands: sealed, at the won figures of the last level of an
-// episode that has a next one (`level_counts`: each episode's levels).
-bool IsStoredAtEpisodeEnd(const GameStateDesc& desc, const std::vector<int32_t>& level_counts);
+// episode that has a next one (`level_counts`: each episode's levels), on a
+// board that the resume keeps at those figures: at the level's end (its last
+// stage, not starting afresh) and reached in a time. `desc` is `data` as
+// ParseGameState read it.
+bool IsStoredAtEpisodeEnd(const std::vector<uint8_t>& data, const GameStateDesc& desc,
+                          const std::vector<int32_t>& level_counts);

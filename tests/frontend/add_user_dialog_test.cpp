@@ -1,6 +1,7 @@
 // The name entry on both shipped nodes, typed through the keyboard: a new
 // name creates the player (active, first episode open), a known name makes
-// that player active and keeps the panel open, an empty name is never taken,
+// that player active and keeps the panel open (answering 2, so the menu
+// stores the choice), an empty name is never taken,
 // and back or Esc answer 3.
 #include "frontend/add_user_dialog.h"
 
@@ -56,7 +57,8 @@ TEST_F(AddUserDialogTest, AKnownNameSelectsThatPlayerAndThePanelStays) {
     d.Activate();
     TypeName(d, "ANN");
     Type(d, plat::VK_RETURN);
-    EXPECT_EQ(d.GetResult(), 0);
+    EXPECT_EQ(d.GetResult(), CAddUserDialog::kResultSelected);
+    d.SetResult(0);
     EXPECT_EQ(store.GetActivePlayer(), 0u);
     EXPECT_EQ(store.GetPlayerCount(), 2u);
     EXPECT_TRUE(Edit(d)->IsActive());  // ready for another name
@@ -107,7 +109,7 @@ TEST_F(AddUserDialogTest, BlanksAtTheEndsAreNoPartOfAName) {
     EXPECT_EQ(d.GetResult(), CAddUserDialog::kResultAdded);
     EXPECT_EQ(d.GetName(), "JO-ANN O'X");
     enter("JO-ANN O'X  ");
-    EXPECT_EQ(d.GetResult(), 0);  // the same player, made active again
+    EXPECT_EQ(d.GetResult(), CAddUserDialog::kResultSelected);  // the same player, made active again
     EXPECT_EQ(store.GetPlayerCount(), 1u);
     std::string name;
     EXPECT_EQ(store.GetPlayerName(name, 0), "JO-ANN O'X");

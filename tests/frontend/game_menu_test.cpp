@@ -1,7 +1,8 @@
 // The main menu scene on the shipped data with a real profile store: the
 // splash gating, the first run's name, the states and what each panel answer
-// leads to, a delete's active player kept for the next start, the resume
-// offer and the new game's confirmation.
+// leads to, the player a delete or a known name leaves active kept for the
+// next start, the resume offer, the next-episode mark and the new game's
+// confirmation.
 #include "frontend/game_menu.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "frontend/start_up.h"
+#include "graphics/font_keeper.h"
 #include "gui/base_control.h"
 #include "gui/menu_label.h"
 #include "gui/menu_list_box.h"
@@ -41,6 +43,20 @@ protected:
         CMainDialog& main = m.GetMainPanel();
         Frame([&] { main.Draw(false); });
         return Control<CMenuLabel>(main, "ID_SELECTED_USER")->GetStaticText().GetArgA().GetString();
+    }
+    // The next start: the settings and the store read afresh, the player
+    // chosen as start-up chooses it, and the name its menu greets.
+    std::string GreetingAfterRestart() {
+        CUserProfiles restarted;
+        restarted.OpenProfiles();
+        CGameSettings::Instance().Invalidate();
+        GameOptions options;
+        EXPECT_TRUE(CGameSettings::Instance().LoadSettings(options));
+        restarted.SetActivePlayer(ChooseActivePlayer(options.player, restarted.GetPlayerCount()));
+        CGameMenu next(room, &restarted);
+        Enter(next);
+        EXPECT_EQ(next.GetState(), State::Main);
+        return Greeting(next);
     }
     bool Shown(CBaseDialog& panel) const { return menu.GetPanelManager().IsShown(&panel); }
     bool SwitchedTo(const std::string& scene) const {
@@ -218,17 +234,79 @@ TEST_F(GameMenuTest, ADeleteKeepsTheGreetedPlayerForTheNextStart) {
         EXPECT_EQ(Greeting(m), c.greeted);
         EXPECT_NE(TempFolder::Read(ConfigPath()).find(c.stored), std::string::npos);
 
-        CUserProfiles restarted;
-        restarted.OpenProfiles();
-        CGameSettings::Instance().Invalidate();
-        GameOptions options;
-        ASSERT_TRUE(CGameSettings::Instance().LoadSettings(options));
-        restarted.SetActivePlayer(ChooseActivePlayer(options.player, restarted.GetPlayerCount()));
-        CGameMenu next(room, &restarted);
-        Enter(next);
-        ASSERT_EQ(next.GetState(), State::Main);
-        EXPECT_EQ(Greeting(next), c.greeted);
+        EXPECT_EQ(GreetingAfterRestart(), c.greeted);
     }
+}
+
+// A known name typed in "New player" makes that player active as a choice in
+// the list does: the panel stays, and the next start greets that player too.
+TEST_F(GameMenuTest, AKnownNameTypedAsANewPlayerIsGreetedAfterARestart) {
+    for (const char* name : {"Anna", "Bob"}) AddPlayer(name);
+    Enter();
+    // Bob chosen, and so stored.
+    Command("ID_SELECT_PROFILE");
+    CProfileDialog& list = menu.GetProfilePanel();
+    Control<CMenuListBox>(list, "ID_PROF_LIST")->Select(1);
+    Click(list, "ID_OK");
+    menu.Update();
+    ASSERT_NE(TempFolder::Read(ConfigPath()).find("player=\"1\""), std::string::npos);
+
+    Command("ID_SELECT_PROFILE");
+    Click(list, "ID_ADD");
+    menu.Update();
+    CAddUserDialog& add = menu.GetAddUserPanel();
+    ASSERT_TRUE(Shown(add));
+    window()->InjectText("Anna");
+    Drain();
+    Frame([&] { add.Draw(false); });
+    Type(add, plat::VK_RETURN);
+    menu.Update();
+    EXPECT_TRUE(Shown(add)) << "the panel stays";
+    EXPECT_EQ(menu.GetState(), State::Profiles);
+    ASSERT_EQ(store.GetPlayerCount(), 2u);
+    EXPECT_EQ(store.GetActivePlayer(), 0u);
+    EXPECT_EQ(Control<CMenuListBox>(list, "ID_PROF_LIST")->GetSelected(), 0u) << "the list shows whom it chose";
+    EXPECT_EQ(add.GetResult(), 0);
+
+    add.OnKeyDown(plat::VK_ESCAPE);
+    menu.Update();
+    Click(list, "ID_BACK");
+    menu.Update();
+    ASSERT_EQ(menu.GetState(), State::Main);
+    EXPECT_EQ(Greeting(menu), "Anna");
+    EXPECT_NE(TempFolder::Read(ConfigPath()).find("player=\"0\""), std::string::npos);
+    EXPECT_EQ(GreetingAfterRestart(), "Anna");
+}
+
+// The delete confirmation says what a delete does: the player goes with the
+// saved game, and the player's best scores stay in the table.
+TEST_F(GameMenuTest, TheDeleteConfirmationSaysWhatADeleteDoes) {
+    const uint32_t ann = AddPlayer("ANN");
+    ASSERT_TRUE(store.AddHiscore(ann, 43210));
+    Suspend(1, 2);
+    AddPlayer("BO");
+    Enter();
+    Command("ID_SELECT_PROFILE");
+    CProfileDialog& list = menu.GetProfilePanel();
+    Control<CMenuListBox>(list, "ID_PROF_LIST")->Select(ann);
+    Click(list, "ID_DELETE");
+    menu.Update();
+    CProfileDeleteConfirmationDialog& confirmation = menu.GetDeleteConfirmation();
+    ASSERT_TRUE(Shown(confirmation));
+    const std::string words =
+        CFontKeeper::Instance().GetLabel(Control<CMenuLabel>(confirmation, "ID_TEXT")->GetCaption()).text;
+    EXPECT_NE(words.find("saved game"), std::string::npos) << words;
+    EXPECT_NE(words.find("Best scores stay"), std::string::npos) << words;
+
+    Click(confirmation, "ID_YES");
+    menu.Update();
+    ASSERT_EQ(store.GetPlayerCount(), 1u);
+    EXPECT_EQ(list.GetNames(), std::vector<std::string> {"BO"});
+    std::vector<ScoreRecord> top;
+    store.GetTopScores(top, 1);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, "ANN");
+    EXPECT_EQ(top[0].score, 43210);
 }
 
 TEST_F(GameMenuTest, PlayWithoutASuspendedGameStartsANewGameInTheSelector) {
@@ -310,6 +388,61 @@ TEST_F(GameMenuTest, TheResumeOfferShowsWhereTheSavedGameStandsAndLoadsIt) {
         const bool said = NewLog().find("next-episode mark stands beside", log_before) != std::string::npos;
         EXPECT_EQ(said, c.held);
         EXPECT_EQ(store.GetPlayerState(player), c.held ? 0 : c.state);
+    }
+    g_GameStartRequest.level_counts.clear();
+}
+
+// The "next episode" mark moves Continue on to the next episode only beside
+// a game the game stored at an episode's end, whose won figures its resume
+// keeps: sealed, at the last level of an episode that has a next one, at the
+// won figures, on a board at the level's end. Beside any other it is held with
+// a line, and Continue resumes the stored level. The trophies come back only
+// from a sealed text; an unsealed one starts with an empty trophy room.
+TEST_F(GameMenuTest, TheNextEpisodeMarkStandsOnlyBesideAGameKeptAtAnEpisodesEnd) {
+    g_GameStartRequest.level_counts = {10, 10, 10, 10, 10};
+    const std::string end = kLevelEndBoard;
+    const struct {
+        const char* name;
+        int episode, level;
+        bool won;
+        std::string board;
+        bool sealed, honoured;
+    } cases[] = {
+        {"at an episode's end", 2, 9, true, end, true, true},
+        {"at the game's last episode's end", 4, 9, true, end, true, false},
+        {"unsealed, at an episode's end", 2, 9, true, end, false, false},
+        {"without won figures", 2, 9, false, end, true, false},
+        {"at an episode's last level, in play", 2, 9, true, "<GameField stage=\"0\" level_timer=\"61000\"/>", true,
+         false},
+        {"as the level starts", 2, 9, true, "<GameField level_is_starting=\"1\" stage=\"3\" level_timer=\"61000\"/>",
+         true, false},
+        {"won in no time", 2, 9, true, "<GameField stage=\"3\" level_timer=\"0\"/>", true, false},
+        {"without a board", 2, 9, true, "", true, false},
+    };
+    const uint32_t ann = AddPlayer("ANN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = SuspendedText(c.episode, c.level, 1200, 3, c.won, c.board);
+        StoreSuspended(c.sealed ? stored_test::Sealed(text) : text);
+        ASSERT_TRUE(store.SetPlayerState(ann, 1));
+        const size_t log_before = NewLog().size();
+        CGameMenu m(room, &store);
+        Enter(m);
+        Command(m, "ID_ARCADE");
+        ASSERT_EQ(m.GetState(), State::Resume);
+        EXPECT_EQ(g_GameStartRequest.mode, c.honoured ? 2 : 1);
+        EXPECT_EQ(m.GetResumePanel().GetEpisode(), c.honoured ? c.episode + 1 : c.episode);
+        EXPECT_EQ(m.GetResumePanel().GetLevel(), c.honoured ? 0 : c.level);
+        const bool said = NewLog().find("next-episode mark stands beside", log_before) != std::string::npos;
+        EXPECT_EQ(said, !c.honoured);
+        EXPECT_EQ(store.GetPlayerState(ann), c.honoured ? 1 : 0);
+
+        const int restores = room.restores, resets = room.resets;
+        Click(m.GetResumePanel(), "ID_LOAD");
+        m.Update();
+        EXPECT_EQ(m.GetNextScene(), c.honoured ? "Selector" : "Game");
+        EXPECT_EQ(room.restores - restores, c.sealed ? 1 : 0);
+        EXPECT_EQ(room.resets - resets, c.sealed ? 0 : 1);
     }
     g_GameStartRequest.level_counts.clear();
 }

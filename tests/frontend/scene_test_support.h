@@ -54,15 +54,24 @@ protected:
         EXPECT_TRUE(store.AddPlayer(name));
         return store.GetActivePlayer();
     }
-    // The active player's suspended game standing at (episode, level).
-    // `won`: stored at that level's won figures, as the game stores the
-    // last level of an episode at its end.
-    void Suspend(int episode, int level, int score = 1200, int lives = 3, bool won = false) {
+    // A stored game's text at (episode, level) with the board `board` (its
+    // "GameField" element, none when empty). `won`: stored at that level's
+    // won figures, as the game stores the last level of an episode at its end.
+    static std::string SuspendedText(int episode, int level, int score, int lives, bool won, const std::string& board) {
         const std::string figures = won ? " time_bonus=\"500\" level_score=\"300\" level_won=\"1\"" : "";
-        const std::string text = "<Suspended><GameState episode=\"" + std::to_string(episode) + "\" level=\"" +
-                                 std::to_string(level) + "\" score=\"" + std::to_string(score) + "\" lives=\"" +
-                                 std::to_string(lives) + "\"" + figures + "/><TrophyRoom/></Suspended>";
-        ASSERT_TRUE(store.SetPlayerSuspendedGame(store.GetActivePlayer(), stored_test::SealedBytes(text)));
+        return "<Suspended><GameState episode=\"" + std::to_string(episode) + "\" level=\"" + std::to_string(level) +
+               "\" score=\"" + std::to_string(score) + "\" lives=\"" + std::to_string(lives) + "\"" + figures + "/>" +
+               board + "<TrophyRoom/></Suspended>";
+    }
+    // The board of a level won and stored at its end: the last stage, reached in a time.
+    static constexpr const char* kLevelEndBoard = "<GameField stage=\"3\" level_timer=\"61000\"/>";
+    // The active player's suspended game standing at (episode, level), sealed
+    // as the game seals it; a won one on a board at the level's end.
+    void Suspend(int episode, int level, int score = 1200, int lives = 3, bool won = false) {
+        StoreSuspended(stored_test::Sealed(SuspendedText(episode, level, score, lives, won, won ? kLevelEndBoard : "")));
+    }
+    void StoreSuspended(const std::string& text) {
+        ASSERT_TRUE(store.SetPlayerSuspendedGame(store.GetActivePlayer(), std::vector<uint8_t>(text.begin(), text.end())));
     }
     bool HasSuspendedGame() {
         std::vector<uint8_t> data;
