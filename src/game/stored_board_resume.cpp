@@ -26,15 +26,24 @@ int32_t TotalBeforeLevel(const CXMLNode& root, const GameStateDesc& state) {
     return static_cast<int32_t>(std::clamp<int64_t>(state.score - points, 0, state.score));
 }
 
-// The lives the game had as the level started: those the refused points
-// bought (one for each multiple of the score for a life they crossed, as
+// The lives the game had at the total `score_before`: those the points taken
+// back bought (one for each multiple of the score for a life they crossed, as
 // play counts them) go back with the points, and a game keeps one at least.
-int32_t LivesBeforeLevel(const GameStateDesc& state, int32_t total_before) {
+int32_t LivesBefore(const GameStateDesc& state, int32_t score_before) {
     int score_for_life = 0;
     GetGameCfgInt("score_for_life", score_for_life);
     if (score_for_life <= 0) return state.lives;
-    const int32_t bought = state.score / score_for_life - total_before / score_for_life;
+    const int32_t bought = state.score / score_for_life - score_before / score_for_life;
     return std::max(state.lives - bought, 1);
+}
+
+// A kept board whose won figures were dropped plays its level on: the time
+// bonus they paid leaves the total, or winning the level would pay it twice.
+void TakeBackDroppedBonus(GameStateDesc& state, int32_t bonus_paid) {
+    if (bonus_paid <= 0) return;
+    const int32_t score_before = std::max(state.score - bonus_paid, 0);
+    state.lives = LivesBefore(state, score_before);
+    state.score = score_before;
 }
 
 // Reads and judges a sealed text's board; true when it is kept.
@@ -60,6 +69,7 @@ bool RestoreSealedBoard(const CXMLNode& root, ISceneField& field, GameStateDesc&
 
 bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& state, ReachableContext& context) {
     const int32_t total_before = TotalBeforeLevel(root, state);
+    const int32_t bonus_paid = std::max(state.time_bonus, 0);
     bool kept = false;
     if (state.seal == StoredGameSeal::kSealed) {
         kept = RestoreSealedBoard(root, field, state, context);
@@ -73,6 +83,7 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
     // A level that starts afresh has no won figures, whatever the file said.
     if (!kept) context.at_won_figures = false;
     if (!context.at_won_figures) {
+        if (kept) TakeBackDroppedBonus(state, bonus_paid);
         state.time_bonus = -1;
         state.level_score = -1;
     } else {
@@ -85,7 +96,7 @@ bool ResumeStoredBoard(const CXMLNode& root, ISceneField& field, GameStateDesc& 
         // started with.
         field.StartLevelAfresh();
         context.tool_credits_read.clear();
-        state.lives = LivesBeforeLevel(state, total_before);
+        state.lives = LivesBefore(state, total_before);
         state.score = total_before;
         // Its artefact holds the fragments of the episode's levels before it.
         field.SetArtefactFragments(context.level);

@@ -9,6 +9,7 @@
 #include "engine/vector2.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
+#include "field/reachable_state.h"
 #include "game/scene_field.h"
 
 namespace game_test {
@@ -27,6 +28,7 @@ public:
     bool serialize_ok = true;    // false: the field's part of a save fails
     bool deserialize_ok = true;  // false: the board restores only in part
     bool at_level_end = false;   // the restored board stands at a won level's end
+    bool judge_drops_won_figures = false;  // the board's judge lets the level play on
     bool level_started = true;   // false: the debug win waits, as while the level starts
 
     // ---- what the scene did
@@ -83,6 +85,10 @@ public:
         return deserialize_ok;
     }
     bool IsAtLevelEnd() const override { return at_level_end; }
+    bool KeepReachableState(ReachableContext& context) override {
+        if (judge_drops_won_figures) context.at_won_figures = false;
+        return true;
+    }
     void DebugGiveTool(int tool, int amount) override { tools.emplace_back(tool, amount); }
     void DebugPlaceBonus(int type) override { bonuses.push_back(type); }
     void DebugPlaceBird() override { calls.push_back("DebugPlaceBird"); }

@@ -560,8 +560,9 @@ TEST_F(SuspendedGameTest, AWonLevelResumesAtItsEndWithTheFiguresItShowed) {
 
 // A won level's figures count only for a game stored at that level's end.
 // In a game stored in play they are logged and ignored: the level goes on
-// where it was, no best time is stored, and once it is won its figures are
-// made afresh. A game stored at a won level's end before the game said so
+// where it was, the time bonus they paid leaves the total (winning the level
+// again pays it once more), no best time is stored, and once it is won its
+// figures are made afresh. A game stored at a won level's end before the game said so
 // counts as won when its board stands at the level's end.
 TEST_F(SuspendedGameTest, AWonLevelsFiguresCountOnlyInAGameStoredAtThatLevelsEnd) {
     SetScoreForLife(100000000);
@@ -576,34 +577,38 @@ TEST_F(SuspendedGameTest, AWonLevelsFiguresCountOnlyInAGameStoredAtThatLevelsEnd
         EXPECT_TRUE(g_profiles.GetPlayerLevelTime(0, 0, 1, best));
         return best;
     };
-    auto resume = [&](const std::string& figures, bool board_at_end) {
+    auto resume = [&](const std::string& figures, bool board_at_end, bool judge_drops_figures = false) {
         std::string text = in_play;
         text.insert(text.find("/><GameField"), figures);
         ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
         NewScene();
         field->at_level_end = board_at_end;
+        field->judge_drops_won_figures = judge_drops_figures;
         field->statistics.score = 60;
         field->statistics.time = 31000;
         Start(GameStartRequest::kNoEpisode, 0, 1);
         ASSERT_EQ(game->GetLevelNumber(), 1);
     };
-    const char* const damaged[] = {
-        " time_bonus=\"200\"",
-        " level_score=\"30\"",
-        " time_bonus=\"abc\"",
-        " time_bonus=\"200\" level_score=\"30\"",
-        " time_bonus=\"200\" level_score=\"30\" level_won=\"0\"",
-        " time_bonus=\"200\" level_score=\"30\" level_won=\"2147483647\"",
-        " time_bonus=\"200\" level_score=\"30\" level_won=\"abc\"",
+    const struct {
+        const char* figures;
+        int32_t bonus_paid;
+    } damaged[] = {
+        {" time_bonus=\"200\"", 200},
+        {" level_score=\"30\"", 0},
+        {" time_bonus=\"abc\"", 0},
+        {" time_bonus=\"200\" level_score=\"30\"", 200},
+        {" time_bonus=\"200\" level_score=\"30\" level_won=\"0\"", 200},
+        {" time_bonus=\"200\" level_score=\"30\" level_won=\"2147483647\"", 200},
+        {" time_bonus=\"200\" level_score=\"30\" level_won=\"abc\"", 200},
     };
-    for (const char* figures : damaged) {
+    for (const auto& [figures, bonus_paid] : damaged) {
         SCOPED_TRACE(figures);
         const size_t log_before = NewLog().size();
         const int32_t best_before = best_time();
         resume(figures, false);
         EXPECT_EQ(game->GetState(), gsDefault);
         EXPECT_FALSE(game->PanelManager().IsShown(&game->StatisticsDialog()));
-        EXPECT_EQ(game->GetScore(), 4321);
+        EXPECT_EQ(game->GetScore(), 4321 - bonus_paid);
         EXPECT_NE(NewLog().find("count only for a game stored at a won level's end", log_before), std::string::npos);
         EXPECT_EQ(best_time(), best_before);
         // Won later, the level's figures are its own and its bonus is paid.
@@ -611,8 +616,15 @@ TEST_F(SuspendedGameTest, AWonLevelsFiguresCountOnlyInAGameStoredAtThatLevelsEnd
         const LevelStatistics won = game->StatisticsDialog().GetStatistics();
         EXPECT_EQ(won.time_bonus, 69200);
         EXPECT_EQ(won.score, 60);
-        EXPECT_EQ(game->GetScore(), 4321 + 69200);
+        EXPECT_EQ(game->GetScore(), 4321 - bonus_paid + 69200);
     }
+    // Figures the game wrote, dropped by the judge of the board: the same.
+    resume(" time_bonus=\"4000\" level_score=\"30\" level_won=\"1\"", false, true);
+    EXPECT_EQ(game->GetState(), gsDefault);
+    EXPECT_EQ(game->GetScore(), 321);
+    game->SetState(gsNextLevel);
+    EXPECT_EQ(game->GetScore(), 321 + 69200);
+
     for (const bool board_at_end : {true, false}) {
         SCOPED_TRACE(board_at_end);
         resume(" time_bonus=\"200\" level_score=\"30\"", board_at_end);
