@@ -264,22 +264,15 @@ TEST(X11ServerClockTest, TheFirstPressOfARunReadLateKeepsItsTimeOnARealServer) {
     EXPECT_EXIT(std::_Exit(FirstPressOnANewServer()), ::testing::ExitedWithCode(0), "");
 }
 
-// In a process of its own: a clock's round trip sent while another client
-// holds the server for 3 ms, so that its answer comes late but within the
-// sync's wait, then a press read 300 ms after the server stamped it. 0 when
-// the sync waited for its answer and the press kept its time.
-int PressAfterASyncAnsweredLate() {
-    test_display::VirtualDisplay display;
-    if (!display.Started()) return std::fputs("Xvfb did not start\n", stderr), 2;
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("DISPLAY", display.Name().c_str(), 1);
-    std::unique_ptr<plat::Window> window = plat::Window::Create("window", 320, 200, false);
-    Display* own = XOpenDisplay(display.Name().c_str());
-    if (!window || !own) return std::fputs("no window or no connection of the test's own\n", stderr), 3;
+// A clock's round trip sent while the test's own connection `own` holds the
+// server for 3 ms, so that its answer comes late but within the sync's wait,
+// then a press read 300 ms after the server stamped it. 0 when the sync
+// waited for its answer and the press kept its time.
+int PressAfterASyncAnsweredLate(plat::Window& window, Display* own) {
     // Whatever the server said to the window so far is read by it first.
     plat::Sleep(20);
     plat::Message m;
-    while (window->PeekMessage(&m)) {}
+    while (window.PeekMessage(&m)) {}
     XGrabServer(own);
     XSync(own, False);
     std::thread release([own] {
@@ -288,12 +281,11 @@ int PressAfterASyncAnsweredLate() {
         XFlush(own);
     });
     plat::X11EventClock clock;
-    clock.Sync(window->Native());
+    clock.Sync(window.Native());
     release.join();
     uint32_t sent = 0, server = 0, answered = 0;
-    const bool read = ReadServerClock(own, &sent, &server, &answered);
-    XCloseDisplay(own);
-    if (!read) return std::fputs("the server's clock could not be read\n", stderr), 4;
+    if (!ReadServerClock(own, &sent, &server, &answered))
+        return std::fputs("the server's clock could not be read\n", stderr), 4;
     plat::Sleep(300);
     clock.See(XMessage(ButtonPress, server), plat::GetTickCount());
     uint32_t tick = 0;
@@ -306,10 +298,28 @@ int PressAfterASyncAnsweredLate() {
     return 0;
 }
 
+// In a process of its own, on a server of its own. A loaded machine may keep
+// the releasing thread asleep past the sync's wait, so a few tries are given;
+// a sync that never waits misses in every one, as its answer cannot come
+// before the grab ends.
+int PressAfterASyncAnsweredLateInAFewTries() {
+    test_display::VirtualDisplay display;
+    if (!display.Started()) return std::fputs("Xvfb did not start\n", stderr), 2;
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    std::unique_ptr<plat::Window> window = plat::Window::Create("window", 320, 200, false);
+    Display* own = XOpenDisplay(display.Name().c_str());
+    if (!window || !own) return std::fputs("no window or no connection of the test's own\n", stderr), 3;
+    int result = 1;
+    for (int attempt = 0; attempt < 5 && result == 1; ++attempt) result = PressAfterASyncAnsweredLate(*window, own);
+    XCloseDisplay(own);
+    return result;
+}
+
 TEST(X11ServerClockTest, TheSyncWaitsForAnAnswerThatComesLate) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(PressAfterASyncAnsweredLate()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(PressAfterASyncAnsweredLateInAFewTries()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
