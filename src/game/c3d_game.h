@@ -269,6 +269,10 @@ private:
     bool _dialog_press = false;
     // The debug key (F8 or F9) that wins the level once it has started; 0: none.
     uint16_t _debug_win_key = 0;
+    // The won level is played again when the game goes on from its figures
+    // (F8), even at the episode's last level; a game resumed at the figures
+    // does not know it and goes on to the next level.
+    uint8_t _replay_won_level = 0;
     uint8_t _snapshot_valid = 0;
     std::vector<uint8_t> _preserialized_state;
     uint8_t _field_shown = 0;

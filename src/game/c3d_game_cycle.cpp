@@ -234,7 +234,7 @@ void c3DGame::UpdateNextLevel() {
         _panel_manager.ShowPanel(&_statistics_dialog, false);
     }
     if (_panel_manager.IsShown(&_statistics_dialog)) return;
-    if (_last_level)
+    if (_last_level && !_replay_won_level)
         SetState(gsNextEpisode);
     else
         _pending_request = prNextLevel;
@@ -412,7 +412,8 @@ void c3DGame::AdvanceOrLeave() {
     // this frame; a store of the won level here would only be overwritten.
     // Until then the stored game is the won level at its figures, stored as
     // it was won.
-    const bool next_level_stores = request == prNextLevel && !_last_level;
+    const bool replay = request == prNextLevel && _replay_won_level;
+    const bool next_level_stores = request == prNextLevel && (!_last_level || replay);
     if (!next_level_stores) Serialize();
     DestroyLevel();
     // Saved or erased and torn down: a later exit must not store this board again.
@@ -442,6 +443,7 @@ void c3DGame::AdvanceOrLeave() {
             scene_changed = true;
             break;
         default:
+            if (replay) break;
             if (!_last_level) {
                 ++_game_var.level;
                 ASSERT_THROW_IF_FAILED((size_t)_game_var.level < _episode.LevelsCount);

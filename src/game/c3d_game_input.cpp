@@ -70,8 +70,9 @@ void c3DGame::WinLevelByDebugKey() {
     // While the level still starts the key waits: a win then would be stored
     // as a level starting afresh under the won figures.
     if (!_field->DebugWinLevel()) return;
-    // F8: the level counts as won and the same level follows.
-    if (_debug_win_key == kKeyF8) --_game_var.level;
+    // F8: the level counts as won, its figures are stored as its own, and
+    // the same level follows when the game goes on from them.
+    _replay_won_level = _debug_win_key == kKeyF8 ? 1 : 0;
     _debug_win_key = 0;
     SetState(gsNextLevel);
 }

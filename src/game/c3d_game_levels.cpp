@@ -141,6 +141,9 @@ void c3DGame::BeforeInit() {
     _start_refused = 0;
     _time_bonus_paid = -1;
     _won_level_score = -1;
+    // A level played again after F8 (never a resume: mode 0).
+    const bool replaying = _replay_won_level != 0;
+    _replay_won_level = 0;
     const int32_t mode = g_GameStartRequest.mode;
     const bool starting = g_GameStartRequest.start_flag != 0;
     std::vector<uint8_t> suspended_data;
@@ -189,8 +192,9 @@ void c3DGame::BeforeInit() {
     // A level that cannot be loaded has gone back to the menu.
     if (!StartLevel(_episode.Levels[level])) return;
     // A game started past the episode's first level (from the command line)
-    // has the fragments of the levels before it, as one that played them.
-    if (starting) _field->SetArtefactFragments(_game_var.level);
+    // has the fragments of the levels before it, as one that played them; so
+    // has a level played again, whose won fragment is not brought twice.
+    if (starting || replaying) _field->SetArtefactFragments(_game_var.level);
     _pending_request = prNone;
     _game_running = 1;
 

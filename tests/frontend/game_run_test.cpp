@@ -122,6 +122,72 @@ TEST_F(GameRunTest, F9AtTheLevelsStartWinsItOnceStartedAndTheGameResumesAtItsFig
     EXPECT_EQ(game().GetLives(), lives);
 }
 
+// F8 wins the level as its own, at the episode's first level and at its last
+// (as "vovaro 0 0" and "vovaro 0 9" start them): its time is stored as that
+// level's, and the game goes on with the same level, not the next one nor
+// the episode's end. Won again by F8 and quit at the figures, Play, Continue
+// comes back at them in silence, with the score and lives they showed.
+TEST_F(GameRunTest, F8WinsTheLevelAsItsOwnPlaysItAgainAndTheGameQuitAtItsFiguresResumesThere) {
+    // A new run of the program: "vovaro 0 <level>" (mode 0) or Play, Continue (mode 1).
+    const auto new_run = [&](int level, int mode) {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        ASSERT_TRUE(InitFieldGlobals());
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = 0;
+        g_GameStartRequest.level = level;
+        g_GameStartRequest.mode = mode;
+        StartApp();
+    };
+    const auto win_by_f8 = [&] {
+        // The level's time runs on the game's clock, as the main loop gives it.
+        for (int frame = 0; frame < 60; ++frame) {
+            GameClock().Advance(g_FramePeriod);
+            ASSERT_NO_FATAL_FAILURE(Step());
+        }
+        Press(plat::VK_F1 + 7);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                GameClock().Advance(g_FramePeriod);
+                return game().GetState() == gsNextLevel;
+            },
+            3000));
+    };
+    for (const int level : {0, 9}) {
+        SCOPED_TRACE(level);
+        ASSERT_NO_FATAL_FAILURE(new_run(level, 0));
+        ASSERT_NO_FATAL_FAILURE(ReachPlay());
+        EXPECT_EQ(game().IsLastLevel(), level == 9);
+        ASSERT_NO_FATAL_FAILURE(win_by_f8());
+        EXPECT_EQ(game().GetLevelNumber(), level);
+        EXPECT_EQ(game().StatisticsDialog().GetStatistics().level, level);
+        int32_t time = 0;
+        EXPECT_TRUE(g_profiles.GetPlayerLevelTime(player_, 0, level, time));
+        EXPECT_GT(time, 0);
+        int32_t holder = -1;
+        EXPECT_FALSE(g_profiles.GetBestLevelTime(0, level - 1, holder)) << "player " << holder;
+        ASSERT_TRUE(ContinueToLevel(level)) << "state " << game().GetState() << ", level " << game().GetLevelNumber();
+        ASSERT_NO_FATAL_FAILURE(ReachPlay());
+
+        ASSERT_NO_FATAL_FAILURE(win_by_f8());
+        const int32_t score = game().GetScore();
+        const int32_t lives = game().GetLives();
+        app_->Exit();
+        const size_t mark = data_test::ReadLog().size();
+        ASSERT_NO_FATAL_FAILURE(new_run(0, 1));
+        Step();
+        // Nothing said of the stored game, its level or its board (a new run
+        // of the program in one process has lines of its own).
+        for (const std::string& line : log_test::Complaints(data_test::ReadLog().substr(mark)))
+            EXPECT_FALSE(std::regex_search(line, std::regex("saved|suspended|level", std::regex::icase))) << line;
+        EXPECT_EQ(game().GetLevelNumber(), level);
+        EXPECT_EQ(game().GetState(), gsNextLevel);
+        EXPECT_EQ(game().GetScore(), score);
+        EXPECT_EQ(game().GetLives(), lives);
+    }
+}
+
 // A stored game that names no level of the game (here an episode of -1) is
 // refused by Continue, said in the log by its attribute and set aside once:
 // the menu comes back, and the next Play starts a new game in the selector.

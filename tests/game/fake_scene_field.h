@@ -39,6 +39,7 @@ public:
     std::vector<std::pair<int, int>> tools;  // DebugGiveTool
     std::vector<int> bonuses;                // DebugPlaceBonus
     int ball_moves = 0;
+    std::vector<int> fragment_counts;        // SetArtefactFragments
     CFloatRect praise_area;
 
     int Count(const std::string& call) const {
@@ -108,6 +109,7 @@ public:
     void StartTreasureFlight() override { calls.push_back("StartTreasureFlight"); }
     bool IsArtefactsIdle() override { return artefacts_idle; }
     void ResetArtefacts() override { calls.push_back("ResetArtefacts"); }
+    void SetArtefactFragments(int count) override { fragment_counts.push_back(count); }
     void ClearArtefacts() override {}
 };
 

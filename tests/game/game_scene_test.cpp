@@ -7,8 +7,10 @@
 
 #include "engine/scene_manager.h"
 #include "field/game_flags.h"
+#include "game/game_state_desc.h"
 #include "game/hints_manager.h"
 #include "game_scene_test_support.h"
+#include "levels/log_complaints.h"
 #include "platform/virtual_keys.h"
 
 namespace game_test {
@@ -27,6 +29,11 @@ protected:
         if (state == gsLifeLost) game->SetLives(3);
         game->SetState(state);
         ASSERT_EQ(game->GetState(), state);
+    }
+    static std::vector<uint8_t> Stored() {
+        std::vector<uint8_t> data;
+        if (!g_profiles.GetPlayerSuspendedGame(0, data)) data.clear();
+        return data;
     }
     int Told(int state) const { return static_cast<int>(std::count(field->states.begin(), field->states.end(), state)); }
 };
@@ -362,8 +369,7 @@ TEST_F(GameSceneStateTest, TheDebugWinWaitsUntilTheLevelHasStarted) {
         game->Update();
         EXPECT_EQ(game->GetState(), gsNextLevel);
         EXPECT_EQ(field->Count("DebugWinLevel"), 1);
-        // F8 plays the same level again: the next level is this one.
-        EXPECT_EQ(game->GetLevelNumber(), key == plat::VK_F1 + 7 ? -1 : 0);
+        EXPECT_EQ(game->GetLevelNumber(), 0);
     }
     StartPlaying();
     field->calls.clear();
@@ -376,6 +382,67 @@ TEST_F(GameSceneStateTest, TheDebugWinWaitsUntilTheLevelHasStarted) {
     for (int frame = 0; frame < 3; ++frame) game->Update();
     EXPECT_EQ(game->GetState(), gsDefault) << "the next level is not won by the key of the one before";
     EXPECT_EQ(field->Count("DebugWinLevel"), 0);
+    g_AppParams.keys = 0;
+}
+
+// F8 wins the level as its own: its figures, its time and the stored game
+// name the won level, and the game going on from the figures plays that
+// level again, at an episode's last level too (not the episode's end), its
+// artefact holding the fragments of the levels before it. Quit at the
+// figures of a level played again, the game resumes there in silence, and
+// Continue goes on as from any won level's figures.
+TEST_F(GameSceneStateTest, F8StoresTheWonLevelAsItsOwnAndTheSameLevelFollows) {
+    constexpr uint16_t kF8 = plat::VK_F1 + 7;
+    g_AppParams.keys = 1;
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        NewScene();
+        Start(0, level);
+        // The least time there is: the level's best, whatever was stored before.
+        field->statistics.time = 1;
+        game->OnKeyDown(kF8);
+        ASSERT_EQ(game->GetState(), gsNextLevel);
+        EXPECT_EQ(game->GetLevelNumber(), level);
+        EXPECT_EQ(game->StatisticsDialog().GetStatistics().level, level);
+        int32_t time = 0;
+        EXPECT_TRUE(g_profiles.GetPlayerLevelTime(0, 0, level, time));
+        EXPECT_EQ(time, 1);
+        int32_t holder = -1;
+        EXPECT_FALSE(g_profiles.GetBestLevelTime(0, -1, holder)) << "player " << holder;
+        GameStateDesc desc;
+        ASSERT_TRUE(PARSERS::ParseGameState(Stored(), desc));
+        EXPECT_EQ(desc.level, level);
+        EXPECT_GE(desc.time_bonus, 0);
+
+        field->fragment_counts.clear();
+        game->StatisticsDialog().SetResult(CStatisticsDialog::kYes);
+        ASSERT_TRUE(StepUntil([&] { return field->loaded.size() == 2; }))
+            << "state " << game->GetState() << ", level " << game->GetLevelNumber();
+        EXPECT_EQ(field->loaded.back(), "Levels\\Episode_0\\Level_" + std::to_string(level) + ".xml");
+        EXPECT_EQ(game->GetState(), gsDefault);
+        EXPECT_EQ(game->GetLevelNumber(), level);
+        EXPECT_EQ(game->IsLastLevel(), level == 1);
+        EXPECT_EQ(field->fragment_counts, std::vector<int> {level});
+        ASSERT_TRUE(PARSERS::ParseGameState(Stored(), desc));
+        EXPECT_EQ(desc.level, level);
+        EXPECT_LT(desc.time_bonus, 0) << "the level is stored as it starts again";
+
+        game->OnKeyDown(kF8);
+        ASSERT_EQ(game->GetState(), gsNextLevel);
+        game->Destroy();
+        NewScene();
+        const size_t mark = data_test::ReadLog().size();
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        EXPECT_EQ(game->GetLevelNumber(), level);
+        EXPECT_EQ(game->GetState(), gsNextLevel);
+        EXPECT_TRUE(game->PanelManager().IsShown(&game->StatisticsDialog()));
+        EXPECT_EQ(log_test::Complaints(data_test::ReadLog().substr(mark)), std::vector<std::string> {});
+        game->StatisticsDialog().SetResult(CStatisticsDialog::kYes);
+        if (level == 0)
+            EXPECT_TRUE(StepUntil([&] { return game->GetLevelNumber() == 1 && game->GetState() == gsDefault; }));
+        else
+            EXPECT_TRUE(StepUntil([&] { return game->GetState() == gsNextEpisode; }));
+    }
     g_AppParams.keys = 0;
 }
 
