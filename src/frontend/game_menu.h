@@ -112,6 +112,10 @@ private:
     bool TakeSelectedPlayer(CAddUserDialog& panel);
     void UpdateDeleteConfirmation();
     void UpdateResume();
+    // A new game locks the episodes past the first unless the player has won the game.
+    bool NewGameLocksEpisodes();
+    // The new-game question, worded for the active player, slides over the resume offer.
+    void OfferNewGame();
     void ActOnResult();
     void SwitchTo(const char* scene);
 

@@ -14,6 +14,7 @@
 #include "game/stored_game_seal.h"
 #include "game/music_channel.h"
 #include "gui/gui_services.h"
+#include "gui/menu_label.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "profiles/game_settings.h"
@@ -26,6 +27,11 @@ namespace {
 // Where the pointer goes whenever the main panel becomes current: on the play button.
 constexpr int kCursorRight = 150;
 constexpr int kCursorDown = 160;
+
+// The new-game question's words: the saved game alone, or with the trophies
+// and the episodes past the first for a player who has not won the game.
+constexpr const char* kNewGameText = "NewGame_Text";
+constexpr const char* kNewGameLocksText = "NewGame_Text_Locks";
 
 }  // namespace
 
@@ -301,7 +307,7 @@ void CGameMenu::UpdateResume() {
                 g_GameStartRequest.mode = 1;
             }
             break;
-        case CLoadSuspendedDialog::kResultNewGame: _panel_manager.FireTransition(&_resume_panel, 2); break;
+        case CLoadSuspendedDialog::kResultNewGame: OfferNewGame(); break;
         case CLoadSuspendedDialog::kResultBack:
             ActivateMainPanel();
             _panel_manager.ShowPanel(&_resume_panel, false);
@@ -313,8 +319,7 @@ void CGameMenu::UpdateResume() {
             const uint32_t active_player = ActivePlayer();
             if (!Profiles().ErasePlayerSuspendedGame(active_player))
                 LogFailedCheck("Assert", "g_profiles.ErasePlayerSuspendedGame( active_player )", __FILE__, __LINE__);
-            // Unknown counts as won: the player's episodes are never locked on a guess.
-            if (!GuardStoreCall("CGameMenu::UpdateResume", true, [&] { return Profiles().IsGameWon(active_player); }))
+            if (NewGameLocksEpisodes())
                 for (int32_t e = 1; e < g_GameStartRequest.episode_count; ++e)
                     Profiles().UpdateEpisodeAvailability(active_player, e, 0);
             PrepareNewGame();
@@ -328,6 +333,18 @@ void CGameMenu::UpdateResume() {
     }
     _resume_panel.SetResult(0);
     _new_game_confirmation.SetResult(0);
+}
+
+bool CGameMenu::NewGameLocksEpisodes() {
+    // Unknown counts as won: the player's episodes are never locked on a guess.
+    return !GuardStoreCall("CGameMenu::UpdateResume", true, [&] { return Profiles().IsGameWon(ActivePlayer()); });
+}
+
+void CGameMenu::OfferNewGame() {
+    // The question says what this player's new game takes.
+    if (auto* text = dynamic_cast<CMenuLabel*>(_new_game_confirmation.FindControl("ID_TEXT")))
+        text->SetCaption(NewGameLocksEpisodes() ? kNewGameLocksText : kNewGameText);
+    _panel_manager.FireTransition(&_resume_panel, 2);
 }
 
 void CGameMenu::SwitchTo(const char* scene) {

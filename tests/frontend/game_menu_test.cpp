@@ -2,11 +2,12 @@
 // splash gating, the first run's name, the states and what each panel answer
 // leads to, the player a delete or a known name leaves active kept for the
 // next start, the resume offer, the next-episode mark and the new game's
-// confirmation.
+// confirmation and its words.
 #include "frontend/game_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -495,6 +496,50 @@ TEST_F(GameMenuTest, APlayerWhoHasWonKeepsEveryEpisodeAndBackReturnsToTheMainPan
     Click(menu.GetNewGameConfirmation(), "ID_YES");
     menu.Update();
     for (int e = 0; e < 5; ++e) EXPECT_EQ(Available(e), 1) << e;
+}
+
+// The new-game question says what the new game takes: the saved game, and,
+// from a player who has not won the game, the trophies and every episode but
+// the first; the answer yes does what the words said.
+TEST_F(GameMenuTest, TheNewGameConfirmationSaysWhatANewGameTakes) {
+    struct Words {
+        int language;
+        const char *saved_game, *trophies, *episodes;
+    };
+    // Lower case, as the words may open a sentence or stand in one.
+    const Words languages[] = {{0, "saved game", "trophies", "only the first episode stays open"},
+                               {1, "gespeichertes spiel", "troph", "nur die erste episode bleibt offen"}};
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "a player who has won" : "a player who has not won");
+        const uint32_t player = AddPlayer(won ? "WINNER" : "ANN");
+        ASSERT_TRUE(store.SetGameWon(player, won));
+        for (int e = 1; e < 5; ++e) store.UpdateEpisodeAvailability(player, e, 1);
+        Suspend(2, 0);
+        CGameMenu m(room, &store);
+        Enter(m);
+        Command(m, "ID_ARCADE");
+        Click(m.GetResumePanel(), "ID_BACK");
+        m.Update();
+        CConfirmationDialog& question = m.GetNewGameConfirmation();
+        ASSERT_TRUE(m.GetPanelManager().IsShown(&question));
+        const std::string alias = Control<CMenuLabel>(question, "ID_TEXT")->GetCaption();
+        for (const Words& w : languages) {
+            SelectLanguage(w.language);
+            std::string words = CFontKeeper::Instance().GetLabel(alias).text;
+            std::transform(words.begin(), words.end(), words.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            EXPECT_NE(words.find(w.saved_game), std::string::npos) << words;
+            EXPECT_EQ(words.find(w.trophies) != std::string::npos, !won) << words;
+            EXPECT_EQ(words.find(w.episodes) != std::string::npos, !won) << words;
+        }
+        SelectLanguage(0);
+
+        Click(question, "ID_YES");
+        m.Update();
+        EXPECT_FALSE(HasSuspendedGame());
+        EXPECT_EQ(Available(0), 1);
+        for (int e = 1; e < 5; ++e) EXPECT_EQ(Available(e), won ? 1 : 0) << e;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // splash screens drawn through the real render device: on the read-back frame
 // each panel shows its gold rim, each button its rim and caption, each bar and
 // box its skin, each label its text; every caption of a button, page tab or
-// check box of any dialog keeps clear of its rim, centred, and the help and
-// credits texts fit their pages; the splashes fade over their background colours.
+// check box of any dialog keeps clear of its rim, centred, the help and
+// credits texts fit their pages and the confirmations' words their panels;
+// the splashes fade over their background colours.
 // Screenshots go to the pictures' folder "menu" (in the test's
 // temporary folder, or under VOVARO_SHOTS_DIR to keep them).
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/xml_node_list.h"
 #include "frontend/add_user_dialog.h"
@@ -147,6 +149,9 @@ TEST_F(MenuDialogsRenderTest, SmallPanelsAndTheGameCompletePanel) {
         shoot(resume, "LoadSuspendedDialog", "load_suspended_dialog", [&] { resume.Setup(1, 4, 2500, 3, false); });
         CConfirmationDialog new_game;
         shoot(new_game, "NewGameConfirmation", "new_game_confirmation", [&] { new_game.Activate(); });
+        // The words for a player who has not won the game.
+        Control<CMenuLabel>(new_game, "ID_TEXT")->SetCaption("NewGame_Text_Locks");
+        ExpectControlsDrawn(new_game, Show(new_game, "new_game_confirmation_locks" + suffix));
         CProfileDeleteConfirmationDialog remove;
         shoot(remove, "ProfileDeleteConfirmationDialog", "delete_confirmation", [&] { remove.Activate(); });
         CGameCompleteDialog complete;
@@ -473,6 +478,49 @@ TEST_F(CaptionFitTest, HelpAndCreditsTextsFitTheirPagesInEveryLanguage) {
             }
         }
     }
+}
+
+// The confirmations' words, each wording in every shipped language, stay on
+// the glass of their panel and clear of its title and its buttons (drawn
+// alone, their outline and shadow included).
+TEST_F(CaptionFitTest, TheConfirmationsWordsStayOnTheirPanelClearOfTitleAndButtons) {
+    struct Question {
+        const char* node;
+        std::vector<const char*> wordings;
+    };
+    const Question questions[] = {{"NewGameConfirmation", {"NewGame_Text", "NewGame_Text_Locks"}},
+                                  {"ProfileDeleteConfirmationDialog", {"DeletePlayer_Text"}}};
+    for (int language = 0; language < CFontKeeper::Instance().GetLanguageCount(); ++language) {
+        SelectLanguage(language);
+        SCOPED_TRACE(CFontKeeper::Instance().GetLanguageName(language));
+        for (const Question& q : questions) {
+            CBaseDialog d;
+            d.Load(DialogNode(q.node));
+            Frame([&] { d.Draw(true); }, kBackground);
+            auto* text = Control<CMenuLabel>(d, "ID_TEXT");
+            ASSERT_NE(text, nullptr) << q.node;
+            CBaseControl* title = d.FindControl("ID_TITLE");
+            const Box glass = PanelGlass(d, *text);
+            const Box title_box = Added([] {}, [&] { title->Draw(true); }).first;
+            for (const char* wording : q.wordings) {
+                SCOPED_TRACE(std::string(q.node) + " " + wording);
+                text->SetCaption(wording);
+                const Box box = Added([] {}, [&] { text->Draw(true); }).first;
+                ASSERT_FALSE(box.Empty());
+                EXPECT_TRUE(box.left - glass.left >= kCaptionMargin && glass.right - box.right >= kCaptionMargin &&
+                            box.top - glass.top >= kCaptionMargin && glass.bottom - box.bottom >= kCaptionMargin)
+                    << "drawn over " << box.Span() << "; the glass: " << glass.Span();
+                EXPECT_GT(box.top, title_box.bottom)
+                    << "drawn over " << box.Span() << "; the title over " << title_box.Span();
+                for (const char* id : {"ID_YES", "ID_NO"}) {
+                    const CBaseControl* button = d.FindControl(id);
+                    EXPECT_LT(box.bottom + kCaptionMargin, static_cast<int>(button->GetY()))
+                        << "drawn over " << box.Span() << "; " << id << " from y " << button->GetY();
+                }
+            }
+        }
+    }
+    SelectLanguage(0);
 }
 
 // The shipped sequence on a fake clock: the studio card on black, then the

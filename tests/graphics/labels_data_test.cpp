@@ -37,6 +37,8 @@ const std::map<std::string, std::string> kCodeAliases = {
     {"Tip_0", ""},         {"Panel_Score", "d"},   {"Panel_Lives", "d"},  {"Panel_Level", "d"},
     {"Panel_Episode", "d"}, {"Panel_EpisodeName", "s"}, {"Panel_Custom", "d"}, {"Mixer_bonus", "d"},
     {"Salute_bonus", "d"},
+    // The new-game question's words for a player who has not won the game.
+    {"NewGame_Text_Locks", ""},
 };
 
 // The argument types the game passes, as the formatter checks them.
