@@ -128,9 +128,9 @@ protected:
             },
             3000);
     }
-    // Play is open: the level stands and the episode's start dialog is gone.
+    // Play is open: the level has started and the episode's start dialog is gone.
     bool InPlay() {
-        if (game().GetState() != gsDefault || field().NeedShowBeginEpisode()) return false;
+        if (game().GetState() != gsDefault || field().NeedShowBeginEpisode() || field().IsLevelStarting()) return false;
         std::vector<MoveRecord> moves;
         return field().FindAvailableMoves(moves) && !moves.empty();
     }
