@@ -402,6 +402,8 @@ private:
     void UpdateHoverFrame();
     void UpdateHint();
     bool HasAnyBall() const;
+    // The start has brought its last row and the board rests.
+    bool IsStartOver() const;
     void CheckEndOfSwap();
     void CheckNoMoves();
     // True when the life is lost in this frame.

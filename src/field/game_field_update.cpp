@@ -29,6 +29,18 @@ bool CGameField::HasAnyBall() const {
     return false;
 }
 
+// The start stands until its last row rests: between two of its rows the
+// board is still for a frame, and a hint, a move or the mixer there would
+// take a board that is half filled for the level's. The start is over once
+// the row-fall test has looked at the settled board and found nothing (0);
+// without room at every entry the test cannot run, and the start is over
+// once every row it prepared has come.
+bool CGameField::IsStartOver() const {
+    if (!HasAnyBall() || IsAnyBallMoving()) return false;
+    if (_rows_falling->GetValue() == 0) return true;
+    return _balls_field->GetSequences().empty() && !_generators->AreAllOpen();
+}
+
 void CGameField::Update() {
     g_SampleQueue.PlayAll();
     _selection_marker.Update();
@@ -71,7 +83,7 @@ void CGameField::Update() {
             _move_check = 2;
         life_lost = CheckLostLife();
         if (level_is_starting) {
-            if (HasAnyBall() && !IsAnyBallMoving()) level_is_starting = false;
+            if (IsStartOver()) level_is_starting = false;
         } else if (!ending) {
             UpdateHint();
             CheckEndOfSwap();

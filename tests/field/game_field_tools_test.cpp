@@ -11,6 +11,7 @@
 #include "field/field_flags.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
+#include "field/rows_falling.h"
 #include "field/ball_state.h"
 #include "field/level_cfg.h"
 #include "field/praise.h"
@@ -194,13 +195,16 @@ TEST_F(GameFieldToolsTest, TheDebugWinEndsTheLevelAsPlayWould) {
     field_->RestartLevel();
     for (int frame = 0; frame < 60; ++frame) field_test::NextFrame();
     ASSERT_GT(field_->GetLevelTime(), 0);
-    // The tiles have appeared, no bird is still arriving and a ball rests on
-    // the board: the level has started.
+    // The tiles have appeared, no bird is still arriving, a ball rests on
+    // the board and the row-fall test found no more rows for the start: the
+    // level has started.
     field_->GetTilesField()->FinishAppear();
     field_->GetBirds().Clear();
     const int last_cell = g_LevelCFG->GetCellCount() - 1;
     if (Balls().IsCellEmpty(last_cell)) Balls().CreateBall(last_cell, 1);
     Balls().SetBallState(last_cell, bsDEFAULT);
+    field_->Update();
+    field_->GetRowsFalling().SetValue(0);
     field_->Update();
     ASSERT_FALSE(field_->IsLevelStarting());
     EXPECT_TRUE(field_->DebugWinLevel());

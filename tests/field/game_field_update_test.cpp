@@ -226,6 +226,28 @@ TEST_F(GameFieldUpdateTest, TheShippedFirstLevelScoresNothingByItself) {
     }
 }
 
+// The board rests for a frame between two rows of the start; the level
+// counts as started only once the start's last row rests, so no hint, move or
+// mixer finds it half filled, and no row of the start comes after it: the
+// board waits for its first timed row as it is.
+TEST_F(GameFieldUpdateTest, TheStartStandsUntilItsLastRowRests) {
+    const auto count_balls = [this] {
+        int n = 0;
+        for (int cell = 0; cell < g_LevelCFG->GetCellCount(); ++cell) n += !Balls().IsCellEmpty(cell);
+        return n;
+    };
+    ASSERT_TRUE(field_->LoadLevel("Levels\\Episode_0\\Level_1.xml", {}));
+    ASSERT_TRUE(TickUntil([&] { return !field_->IsLevelStarting(); }));
+    const int started_with = count_balls();
+    EXPECT_GT(started_with, g_LevelCFG->GetFieldWidth()) << "more than one row";
+    int ticks = 0;
+    for (; ticks < 3000 && !field_->GetRowsCountdown().IsZero(); ++ticks) {
+        Tick();
+        ASSERT_EQ(count_balls(), started_with) << "a row " << ticks << " ticks after the start";
+    }
+    EXPECT_GT(ticks, 60);
+}
+
 TEST_F(GameFieldUpdateTest, TheFirstLevelOfAnEpisodeWaitsForItsMessage) {
     scene_->level = 0;
     ASSERT_TRUE(field_->LoadLevel(LevelPath("win_level.xml"), {}));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stored/sealed_text.h"
+#include "engine/game_clock.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
@@ -142,6 +143,17 @@ protected:
             if (HasFatalFailure()) return;
         }
         ASSERT_TRUE(InPlay());
+    }
+    // Play is open and the level's start is over: its last row rests.
+    void ReachStartedPlay() {
+        ASSERT_NO_FATAL_FAILURE(ReachPlay());
+        // The start takes time on the game's clock, as the main loop gives it.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                GameClock().Advance(g_FramePeriod);
+                return !field().IsLevelStarting();
+            },
+            3000));
     }
     // Closes the hint that stands, if one does.
     void CloseHint() {

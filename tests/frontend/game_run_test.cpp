@@ -42,7 +42,7 @@ TEST_F(GameRunTest, ALevelIsPlayedWonLeftAndResumed) {
     EXPECT_TRUE(game().PanelManager().IsShown(&game().StatisticsDialog()));
     ASSERT_TRUE(ContinueToLevel(1));
     EXPECT_GE(game().GetScore(), score_before);
-    ASSERT_NO_FATAL_FAILURE(ReachPlay());
+    ASSERT_NO_FATAL_FAILURE(ReachStartedPlay());
 
     // The program ends in the middle of level 2: the game is the player's suspended game.
     const int32_t score = game().GetScore();

@@ -36,7 +36,7 @@ protected:
 TEST_F(WonLevelBestTimeTest, AGameResumedAtAWonLevelsFiguresStoresNoTimeAgain) {
     g_GameStartRequest.level = kLevel;
     StartApp();
-    ASSERT_NO_FATAL_FAILURE(ReachPlay());
+    ASSERT_NO_FATAL_FAILURE(ReachStartedPlay());
     // The level is won by the debug key when its timer reads 32 058 ms.
     GameClock().Advance(static_cast<uint32_t>(kWonTime - field().GetLevelTime()));
     Press(plat::VK_F1 + 8);

@@ -59,7 +59,7 @@ protected:
 TEST_F(WonLevelStoreTest, TheLevelsTimeTheRaisedScoreAndTheGameAtItsFiguresAreStoredAsItIsWon) {
     g_GameStartRequest.level = kLevel;
     StartApp();
-    ASSERT_NO_FATAL_FAILURE(ReachPlay());
+    ASSERT_NO_FATAL_FAILURE(ReachStartedPlay());
     ASSERT_NO_FATAL_FAILURE(WinTheLevel());
     const int32_t won_score = game().GetScore();
     ASSERT_GT(won_score, 0) << "a time bonus was paid";
@@ -96,7 +96,7 @@ class WonLevelStoreRefusedTest : public WonLevelStoreTest, public testing::WithP
 TEST_P(WonLevelStoreRefusedTest, AStoreThatFailsAtAnyOfItsWritesLeavesNoneOfThem) {
     g_GameStartRequest.level = kLevel;
     StartApp();
-    ASSERT_NO_FATAL_FAILURE(ReachPlay());
+    ASSERT_NO_FATAL_FAILURE(ReachStartedPlay());
     const Record before = ReadRecord();
     ASSERT_EQ(before.stored_game.find("level_won"), std::string::npos) << "stored as the level started";
     g_profiles.Database().execute(std::string("create trigger refuse ") + GetParam().trigger +

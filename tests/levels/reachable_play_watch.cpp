@@ -6,7 +6,9 @@
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
 #include "engine/xml_node_list.h"
+#include "field/balls_field.h"
 #include "field/birds.h"
+#include "field/bonus_list.h"
 #include "field/fake_game_scene_link.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
@@ -23,6 +25,8 @@ namespace {
 constexpr int kStateDefault = 1;
 constexpr int kStateNextLevel = 2;
 constexpr int kStateLifeLost = 5;
+constexpr int kStateHint = 7;
+constexpr int kMixerBonus = 6;
 
 // The episode list's last episode, and the last level of an episode (0-based).
 int LastEpisode() {
@@ -52,6 +56,8 @@ private:
 constexpr int kJudgeEvery = 4;
 // Ticks the won level is given to reach its figures after the fragment left.
 constexpr int kFiguresTicks = 60 * 60;
+// Ticks a level's start is given to end.
+constexpr int kStartTicks = 60 * 30;
 
 std::string Describe(const StateBreach& breach) {
     return "the " + breach.owner + "'s " + breach.attribute + " " + breach.value + ": " + breach.rule;
@@ -62,10 +68,11 @@ std::string Describe(const StateBreach& breach) {
 CReachablePlayWatch::CReachablePlayWatch(CLiveSceneField& field, field_test::FakeGameSceneLink& scene)
     : _scene_field(field), _field(field.GetField()), _scene(scene), _bird_textures(stored_play::HoldBirdTextures()) {}
 
-void CReachablePlayWatch::Begin(uint32_t seed, int store_every, StartStores start) {
+void CReachablePlayWatch::Begin(uint32_t seed, int store_every, StartStores start, bool leave_alone) {
     _seed = seed;
     _store_every = store_every;
     _start = start;
+    _leave_alone = leave_alone;
     _last_stage = 0;
     _trapped = false;
     _last_tick = 0;
@@ -81,6 +88,7 @@ void CReachablePlayWatch::OnTick(int tick) {
     std::string moment;
     if (_start == StartStores::kFirstTick && tick == 0) moment = "start";
     else if (_start == StartStores::kEveryTick && _field.IsLevelStarting()) moment = "starting";
+    else if (_start == StartStores::kEveryTick && _scene.state == kStateHint) moment = "hint";
     else if (stage != _last_stage) moment = "stage " + std::to_string(stage);
     else if (!_trapped && _field.GetBirds().HasBirdInState(CBirds::kColumnFull)) moment = "trap";
     else if (_store_every > 0 && tick % _store_every == 0) moment = "play";
@@ -160,6 +168,7 @@ void CReachablePlayWatch::Resume(const Moment& moment, CHeadlessPlayer& player) 
     // Stored while the level started, it starts again: nothing of it was played.
     if (moment.what == "starting") {
         if (!_field.IsLevelStarting()) Find(moment.tick, at + "the level did not start again");
+        else if (_leave_alone) LeaveAlone(moment, player, true);
         return;
     }
     std::string again;
@@ -167,6 +176,55 @@ void CReachablePlayWatch::Resume(const Moment& moment, CHeadlessPlayer& player) 
     const std::string difference = stored_play::BoardDifference(moment.text, again);
     if (!difference.empty()) Find(moment.tick, at + "stored again otherwise: " + difference);
     if (moment.what == "trap") PlayOn(moment, player);
+    if (_leave_alone && moment.what == "hint") LeaveAlone(moment, player, false);
+}
+
+void CReachablePlayWatch::LeaveAlone(const Moment& moment, CHeadlessPlayer& player, bool afresh) {
+    const std::string at = "stored at \"" + moment.what + "\", left alone: ";
+    const auto frame = [&] {
+        stored_oracle::SceneFrame(_field, _scene);
+        player.Tick();
+    };
+    if (afresh) {
+        // A new start of the level brings what any start of it brings.
+        for (int i = 0; i < kStartTicks && _field.IsLevelStarting(); ++i) frame();
+        if (_field.IsLevelStarting()) Find(moment.tick, at + "its level never started");
+        return;
+    }
+    const std::vector<int> left = BallKinds();
+    const int score = _scene.score;
+    std::string fault;
+    const std::vector<std::string> complaints = stored_play::ComplaintsDuring([&] {
+        for (int i = 0; i < kLeftAloneTicks && fault.empty() && !_field.GetRowsCountdown().IsZero(); ++i) {
+            frame();
+            if (_field.GetBonusList().IsBonusActive(kMixerBonus) && !_unstored.mixer) fault = "the mixer started";
+            else if (_scene.score != score && !_unstored.scored && !_unstored.cascade)
+                fault = "it scored " + std::to_string(_scene.score - score) + " points";
+            else if (_scene.state != kStateDefault) fault = "the scene went to state " + std::to_string(_scene.state);
+        }
+    });
+    if (fault.empty() && !_unstored.mixer && !_unstored.scored && !_unstored.cascade) {
+        const std::vector<int> now = BallKinds();
+        int changed = 0;
+        for (size_t cell = 0; cell < now.size(); ++cell)
+            changed += now[cell] != left[cell] && now[cell] != 0 && left[cell] != 0;
+        if (changed > 0) fault = std::to_string(changed) + " cells changed their ball";
+    }
+    if (!fault.empty()) Find(moment.tick, at + fault);
+    // The levels' tests load no label texts: a score's or a bonus's popup
+    // misses its label.
+    for (const std::string& line : complaints)
+        if (line.find("Label '") == std::string::npos) Find(moment.tick, at + "the log said: " + line);
+}
+
+std::vector<int> CReachablePlayWatch::BallKinds() const {
+    const CBallsField& balls = *_field.GetBallsField();
+    std::vector<int> kinds(static_cast<size_t>(g_LevelCFG->GetCellCount()), -1);
+    for (size_t cell = 0; cell < kinds.size(); ++cell) {
+        const int c = static_cast<int>(cell);
+        if (!balls.IsCellEmpty(c)) kinds[cell] = balls.GetBonusType(c) != 0 ? 0 : balls.GetBall(c).graph_type;
+    }
+    return kinds;
 }
 
 void CReachablePlayWatch::PlayOn(const Moment& moment, CHeadlessPlayer& player) {

@@ -89,6 +89,12 @@ int EpisodeArtefact(int episode) {
     return ::EpisodeArtefact(nodes.GetItem(episode), episode);
 }
 
+std::vector<std::string> ComplaintsDuring(const std::function<void()>& run) {
+    const std::streamoff mark = LogSize();
+    run();
+    return Complaints(mark);
+}
+
 std::vector<CTextureHold> HoldBirdTextures() {
     std::vector<CTextureHold> holds;
     const CXMLFile birds("Settings\\birds.xml");

@@ -5,6 +5,7 @@
 // trophy room, the score and the board through the game's sequence, and
 // judges what it restored with the predicate of the reachable state.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ struct Resumed {
 // level it names started with its episode's artefact, the trophy room, the
 // score, then the board through the game's one resume sequence.
 Resumed ResumeGame(CLiveSceneField& field, field_test::FakeGameSceneLink& scene, const std::string& text);
+
+// The log's lines of damage written while `run` ran.
+std::vector<std::string> ComplaintsDuring(const std::function<void()>& run);
 
 // The birds' pictures held loaded: a resume drops every bird and makes them
 // anew, and the store would read and decode the picture again each time.
