@@ -42,7 +42,8 @@ bool HasBlock(const CXMLNode& node, const char* name) {
 }
 
 // Restores one block of the board; a block that is missing or throws is
-// logged and gives false, and the blocks after it are read all the same.
+// logged and gives false, and the blocks after it are read all the same. A
+// block's own reader logs what it finds damaged.
 template <class Restore>
 bool RestoreBlock(const CXMLNode& node, const char* name, Restore restore) {
     if (!HasBlock(node, name)) return false;
@@ -141,7 +142,8 @@ bool CGameField::Deserialize(const CXMLNode& node) {
     // What the read finds, for a refused game to go back to.
     if (!_before_read) _before_read = BeforeRead {GetRulesRandomState(), CGlove::Instance().TakeSnapshot()};
     try {
-        bool ok = VERIFY(CGlove::Instance().Deserialize(node));
+        // A missing or damaged artefact is the glove reader's to say.
+        bool ok = CGlove::Instance().Deserialize(node);
         const CXMLNode field = node.SelectSingleNode("GameField");
         int level_score = 0;
         ok = DeserializeFieldElement(field, StoredAtALostLife(node), level_score) && ok;
@@ -332,14 +334,14 @@ bool CGameField::RestoreSwap(const CXMLNode& field) {
 bool CGameField::DeserializeBoard(const CXMLNode& node, const CXMLNode& field) {
     // A missing block keeps the freshly set-up part rather than emptying it.
     const bool tiles_ok =
-        RestoreBlock(node, "VovaroCells", [&] { return VERIFY(_tiles_field->Deserialize(node)); });
+        RestoreBlock(node, "VovaroCells", [&] { return _tiles_field->Deserialize(node); });
     bool ok = tiles_ok;
     if (IsScoreGoal())
         RestoreScoreCount(field);
     else
         ok = RestorePlateCount(node, field, tiles_ok) && ok;
-    ok = RestoreBlock(node, "BallsField", [&] { return VERIFY(_balls_field->Deserialize(node)); }) && ok;
-    ok = RestoreBlock(node, "Birds", [&] { return VERIFY(_birds->Deserialize(node)); }) && ok;
+    ok = RestoreBlock(node, "BallsField", [&] { return _balls_field->Deserialize(node); }) && ok;
+    ok = RestoreBlock(node, "Birds", [&] { return _birds->Deserialize(node); }) && ok;
     return ok;
 }
 

@@ -461,18 +461,20 @@ void CGlove::RestoreTrophies(const GloveSnapshot& snapshot) {
 
 bool CGlove::Deserialize(const CXMLNode& node) {
     constexpr const char* kOwner = "saved artefact";
+    // The artefact places the fragments: without it, or with a damaged
+    // active one, the board is refused.
+    constexpr const char* kRefused = "the board is refused";
     const CXMLNode artefact = node.SelectSingleNode("Artefact");
     if (!artefact.IsValid()) {
-        CLogger::Instance().Log(2, "Error: CGlove: the saved game has no 'Artefact' node.");
+        CLogger::Instance().Log(2, "Error: saved field: the block 'Artefact' is missing; %s.", kRefused);
         return false;
     }
-    // The active artefact places the fragments: a damaged one is refused.
     int base_id = -1;
-    bool ok = ReadRequiredSavedInt(artefact, kOwner, "active_artefact", INT_MIN, INT_MAX, base_id,
-                                   "it is ignored") == SavedRead::kSound;
+    bool ok = ReadRequiredSavedInt(artefact, kOwner, "active_artefact", INT_MIN, INT_MAX, base_id, kRefused) ==
+              SavedRead::kSound;
     if (ok && !IsValidBase(base_id)) {
-        CLogger::Instance().Log(2, "Error: the %s's active_artefact %d is no artefact; it is ignored.", kOwner,
-                                base_id);
+        CLogger::Instance().Log(2, "Error: the %s's active_artefact %d is no artefact; %s.", kOwner, base_id,
+                                kRefused);
         ok = false;
     }
     if (ok) SetActiveArtefact(base_id);

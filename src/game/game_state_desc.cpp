@@ -83,11 +83,7 @@ constexpr int kLevelEndStage = 3;
 // Without a word: the game scene reports the board when it resumes it.
 bool IsStoredBoardAtLevelEnd(const std::vector<uint8_t>& data) {
     CXMLFile xml;
-    try {
-        if (!xml.Parse(data)) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!xml.ParseWellFormedPart(data)) return false;
     const CXMLNode field = xml.SelectSingleNode("//Suspended/GameField");
     if (!field.IsValid() || PeekSavedInt(field, "level_is_starting").value_or(0) != 0) return false;
     return PeekSavedInt(field, "stage") == kLevelEndStage && PeekSavedInt(field, "level_timer").value_or(0) > 0;

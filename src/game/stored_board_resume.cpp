@@ -16,12 +16,15 @@ namespace {
 
 // The game's total before the stored level: the text's total without the
 // points the level made and, at a won level's figures, the time bonus it
-// paid. A level that starts afresh earns them again.
+// paid. A level that starts afresh earns them again. The field's count is
+// held to the total, of which it is a part, as the field's reader holds it,
+// and read without a word: that reader, or the line of a text the game did
+// not write, reports it.
 int32_t TotalBeforeLevel(const CXMLNode& root, const GameStateDesc& state) {
     int64_t points = std::max(state.level_score, 0);
     if (root.IsValid())
-        if (const auto field_points = PeekSavedInt(root.SelectSingleNode("GameField"), "level_score"))
-            points = std::max<int64_t>(points, *field_points);
+        points = std::max<int64_t>(
+            points, ReadSavedFigure(root.SelectSingleNode("GameField"), "", "level_score", state.score, 0));
     points += std::max(state.time_bonus, 0);
     return static_cast<int32_t>(std::clamp<int64_t>(state.score - points, 0, state.score));
 }

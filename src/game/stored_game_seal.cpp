@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/xml_file.h"
+
 namespace {
 
 constexpr std::string_view kHead = "<!-- CRC-32 ";
@@ -54,7 +56,11 @@ StoredGameSeal CheckStoredGameSeal(const std::vector<uint8_t>& text) {
     if (!shaped) return all.find(kHead) == std::string_view::npos ? StoredGameSeal::kMissing : StoredGameSeal::kWrong;
     char expected[kDigits + 1];
     std::snprintf(expected, sizeof expected, "%08x", static_cast<unsigned>(Checksum(text.data(), body)));
-    return digits == std::string_view(expected, kDigits) ? StoredGameSeal::kSealed : StoredGameSeal::kWrong;
+    if (digits != std::string_view(expected, kDigits)) return StoredGameSeal::kWrong;
+    // Sealed again after an edit that broke it: its readers would see only
+    // the part before the fault.
+    CXMLFile xml;
+    return xml.ParseWellFormedPart(text) ? StoredGameSeal::kSealed : StoredGameSeal::kNotWhole;
 }
 
 const char* DescribeSeal(StoredGameSeal seal) {
@@ -62,6 +68,7 @@ const char* DescribeSeal(StoredGameSeal seal) {
         case StoredGameSeal::kSealed: return "its CRC-32 matches";
         case StoredGameSeal::kMissing: return "its CRC-32 is missing";
         case StoredGameSeal::kWrong: return "its CRC-32 does not match its text";
+        case StoredGameSeal::kNotWhole: return "its text does not parse whole";
     }
     return "";
 }

@@ -308,6 +308,7 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
     struct Case {
         std::string text;
         int stage;
+        const char* said = "Error: ";  // the reader's own line
     };
     auto without = [&good](const std::string& block) {
         std::string text = good;
@@ -323,7 +324,7 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
     const Case cases[] = {
         {without("BallsField"), 0},
         {without("VovaroCells"), 0},
-        {without("Artefact"), 0},
+        {without("Artefact"), 0, "Error: saved field: the block 'Artefact' is missing; the board is refused."},
         {without("GameField"), 0},
         {replaced("type=\"3\"", "type=\"7\""), 0},
         // A swap under way of two cells that cannot swap (the second is locked).
@@ -337,8 +338,13 @@ TEST_F(GameFieldIoTest, DamagedSavesRestoreWhatTheyCanReturnFalseAndNeverThrow) 
     for (const Case& c : cases) {
         auto field = MakeField();
         bool ok = true;
+        const size_t log_before = NewLog().size();
         EXPECT_NO_THROW(ok = Resume(*field, c.text)) << c.text;
         EXPECT_FALSE(ok) << c.text;
+        // Damaged data is said by its reader, never as a failed check.
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
         EXPECT_EQ(field->GetLevelEndStage(), c.stage) << c.text;
         // A missing balls block leaves the level's own balls in place.
         EXPECT_FALSE(field->GetBallsField()->IsCellEmpty(kLockedCell)) << c.text;
@@ -636,6 +642,7 @@ TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
         {"<Bird cell_index=\"3\"", "cell_index", "abc", bird_at_0},
         {"<Artefact", "active_artefact", "abc", artefact_0},
         {"<Artefact", "active_artefact", "", artefact_0},
+        {"<Artefact", "active_artefact", "99", nothing},
         {"<ResCredit type=\"3\"", "type", "abc", nothing},
         {"<GameField", "swap_from", "abc", nothing},
     };
@@ -649,6 +656,7 @@ TEST_F(GameFieldIoTest, ADamagedPlacingValueIsRefusedWithALineNamingIt) {
         const auto restored = ResumeLogged(text, ok, log);
         EXPECT_FALSE(ok);
         EXPECT_GE(LinesNaming(log, c.attribute), 1) << log;
+        EXPECT_EQ(log.find(" failed: "), std::string::npos) << log;
         EXPECT_FALSE(c.at_zero(*restored));
     }
 }

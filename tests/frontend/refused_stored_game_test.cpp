@@ -5,7 +5,7 @@
 // and the game's total is the one the level started with.
 // Each row refuses a real stored game (episode 3, level 5, with the
 // fragments, tool charges and episode message of a game well under way) for
-// another reason.
+// another reason, with the reader's own line and never a failed check.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +88,8 @@ std::vector<Row> Rows() {
                  {"BallsField/Ball[@cell_index='17']", {"graph_type", "23"}},
                  {"BallsField/Ball[@cell_index='25']", {"cell_index", kHole}}})},
         {"another episode's artefact", Edited({kUnderWay, {"Artefact", {"active_artefact", "0"}}})},
+        {"the artefact's block missing", Renamed(Edited({kUnderWay}), "<Artefact ", "<Artefakt ")},
+        {"a damaged active artefact", Edited({kUnderWay, {"Artefact", {"active_artefact", "abc"}}})},
         // Refused as its board is read, before any value is judged: only the
         // refusal itself puts back the episode message, the artefact and the
         // trophy its whole artefact collected.
@@ -145,7 +147,13 @@ TEST_F(RefusedStoredGameTest, TheLevelStoredAfterARefusalIsTheLevelStartedAfresh
         SCOPED_TRACE(row.name);
         const size_t mark = data_test::ReadLog().size();
         ASSERT_NO_FATAL_FAILURE(Run(row.text));
-        EXPECT_NE(data_test::ReadLog().find("the level starts afresh", mark), std::string::npos) << "not refused";
+        const std::string log = data_test::ReadLog().substr(mark);
+        EXPECT_NE(log.find("the level starts afresh"), std::string::npos) << "not refused";
+        // Damaged data is said by its reader, never as a failed check (from
+        // the resume on: a new start of the program in this process has its own).
+        const size_t resume = log.find("Loading suspended game");
+        ASSERT_NE(resume, std::string::npos) << log;
+        EXPECT_EQ(log.find(" failed: ", resume), std::string::npos) << log.substr(resume);
         // The total the level started with: the stored 150 are the level's own
         // points (and a won level's bonus is its own too), earned again in play.
         EXPECT_EQ(game().GetScore(), 0);

@@ -337,8 +337,13 @@ protected:
         EXPECT_EQ(game().GetScore(), started);
         const int64_t bought = total / 50000 - started / 50000;
         EXPECT_EQ(game().GetLives(), std::max<int64_t>(judged.lives - bought, 1));
-        // Damage is no failed check of the game's own.
-        EXPECT_EQ(out.log.find("failed: 'PARSERS::ParseGameState"), std::string::npos) << out.log;
+        // Damage is no failed check of the game's own (from the offer on: a
+        // new start of the program in this process has its own), and the one
+        // line is all the offer and the resume say of it.
+        const size_t offer = out.log.find("Activating LoadSuspendedDialog");
+        ASSERT_NE(offer, std::string::npos) << out.log;
+        EXPECT_EQ(out.log.find(" failed: ", offer), std::string::npos) << out.log.substr(offer);
+        EXPECT_EQ(out.log.find("Parse error"), std::string::npos) << out.log;
         // Left alone, then played: no life lost, nothing won, the swaps act.
         stored_oracle::Bench bench = Bench();
         stored_oracle::Resume resume;
@@ -425,8 +430,20 @@ TEST_P(StoredGamePlaceTest, ATextChangedAnywhereWithItsSealLeftAsWrittenIsNotThe
         std::string t = text;
         changed.emplace_back("an attribute added", t.insert(t.find("<GameField") + 10, " kill_vovaro_cell=\"0\""));
     }
+    // Sealed again, a text that no longer parses whole is still not the game's.
+    const std::string unclosed = stored_test::Sealed(text.substr(0, text.rfind("</Suspended>")));
+    changed.emplace_back("cut before its closing tag, sealed again", unclosed);
     // Each keeps its GameState whole, which places the player.
     for (const auto& [what, t] : changed) ASSERT_NO_FATAL_FAILURE(JudgeNotTheGames(t, what));
+    if (GetParam() != Moment::kEpisodeEnd) return;
+    // Nor is it a game stored at an episode's end: the next-episode mark
+    // beside it is held, and Continue starts the stored level afresh.
+    const Outcome marked = Continue(unclosed, "1");
+    ASSERT_TRUE(marked.offered);
+    EXPECT_EQ(*marked.offered, std::make_pair(stored.episode, stored.level));
+    EXPECT_EQ(Count(marked.log, kStrayMark), 1u) << marked.log;
+    EXPECT_EQ(Count(marked.log, kNotTheGames), 1u) << marked.log;
+    EXPECT_EQ(marked.log.find("Parse error"), std::string::npos) << marked.log;
 }
 
 TEST_P(StoredGamePlaceTest, TheGamesOwnTextResumesWholeBesideEachValueOfThePlayersRow) {

@@ -828,34 +828,78 @@ TEST_F(SuspendedGameTest, AResumeWhoseBoardFailsStartsTheLevelAfreshWithTheSaved
 // the lives the level started with: the level's points (the larger of the
 // game's and the field's count, the same points twice) and a won level's
 // time bonus go, and with them the lives they bought, one for each 50 000
-// crossed, as play counts them; one life stays at least.
+// crossed, as play counts them; one life stays at least. The field's count is
+// read as every whole number is, held to the total, in silence beside the
+// text's one line. Without a score for a life no life was bought.
 TEST_F(SuspendedGameTest, ALevelStartedAfreshHasTheTotalAndTheLivesItStartedWith) {
-    SetScoreForLife(50000);
     const struct {
         const char* name;
         const char* state;
-        int field_points;
+        const char* field_points;
         int32_t score, lives;
+        int score_for_life = 50000;
     } cases[] = {
         {"won figures, all of the score the time bonus",
-         R"(score="87100" lives="4" time_bonus="87100" level_score="0" level_won="1")", 0, 0, 3},
+         R"(score="87100" lives="4" time_bonus="87100" level_score="0" level_won="1")", "0", 0, 3},
         {"the larger of the level's counts", R"(score="1000" lives="2" time_bonus="0" level_score="300" level_won="1")",
-         200, 700, 2},
-        {"the field's count the larger", R"(score="100000" lives="4" time_bonus="0" level_score="5" level_won="1")", 10,
-         99990, 3},
-        {"points that cross no multiple", R"(score="120000" lives="4")", 10, 119990, 4},
-        {"more lives bought than held", R"(score="150000" lives="2" time_bonus="150000" level_won="1")", 0, 0, 1},
+         "200", 700, 2},
+        {"the field's count the larger", R"(score="100000" lives="4" time_bonus="0" level_score="5" level_won="1")",
+         "10", 99990, 3},
+        {"points that cross no multiple", R"(score="120000" lives="4")", "10", 119990, 4},
+        {"more lives bought than held", R"(score="150000" lives="2" time_bonus="150000" level_won="1")", "0", 0, 1},
+        {"the field's count at the integer's edge", R"(score="100000" lives="4")", "2147483647", 0, 2},
+        {"the field's count past the integer's edge", R"(score="100000" lives="4")", "2147483648", 0, 2},
+        {"the field's count far past it", R"(score="100000" lives="4")", "99999999999", 0, 2},
+        {"the field's count below 0", R"(score="100000" lives="4")", "-1", 100000, 4},
+        {"the field's count no number", R"(score="100000" lives="4")", "abc", 100000, 4},
+        {"no score for a life", R"(score="120000" lives="4")", "30000", 90000, 4, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = std::string("<Suspended><GameState episode=\"0\" level=\"1\" ") + c.state +
-                                 "/><GameField board=\"b\" level_score=\"" + std::to_string(c.field_points) +
-                                 "\"/></Suspended>";
+                                 "/><GameField board=\"b\" level_score=\"" + c.field_points + "\"/></Suspended>";
         ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, {text.begin(), text.end()}));
-        NewScene();
+        NewScene();  // which loads the game's configuration
+        SetScoreForLife(c.score_for_life);
+        const size_t log_before = NewLog().size();
         Start(GameStartRequest::kNoEpisode, 0, 1);
         ASSERT_EQ(game->GetLevelNumber(), 1);
         EXPECT_EQ(field->Count("StartLevelAfresh"), 1);
+        EXPECT_EQ(game->GetState(), gsDefault);
+        EXPECT_EQ(game->GetScore(), c.score);
+        EXPECT_EQ(game->GetLives(), c.lives);
+        const std::string log = NewLog().substr(log_before);
+        EXPECT_EQ(data_test::CountOf(log, "Error"), 1) << log;
+        EXPECT_EQ(log.find("level_score"), std::string::npos) << log;
+    }
+}
+
+// Won figures dropped from a kept board (the game was stored in play) take
+// back the time bonus they paid, so winning the level pays it once, and with
+// it the lives it bought; a bonus past the total takes the total to 0, not
+// below, and without a score for a life no life was bought.
+TEST_F(SuspendedGameTest, DroppedWonFiguresTakeBackTheirBonusAndTheLivesItBought) {
+    const struct {
+        const char* name;
+        const char* state;
+        int score_for_life;
+        int32_t score, lives;
+    } cases[] = {
+        {"a bonus that bought a life", R"(score="120000" lives="4" time_bonus="30000")", 50000, 90000, 3},
+        {"a bonus that bought two", R"(score="100000" lives="4" time_bonus="60000")", 50000, 40000, 2},
+        {"a bonus past the total", R"(score="1000" lives="2" time_bonus="5000")", 50000, 0, 2},
+        {"no score for a life", R"(score="120000" lives="4" time_bonus="30000")", 0, 90000, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("<Suspended><GameState episode=\"0\" level=\"1\" ") + c.state +
+                                 "/><GameField board=\"b\"/></Suspended>";
+        ASSERT_TRUE(g_profiles.SetPlayerSuspendedGame(0, Bytes(text)));
+        NewScene();
+        SetScoreForLife(c.score_for_life);
+        Start(GameStartRequest::kNoEpisode, 0, 1);
+        ASSERT_EQ(game->GetLevelNumber(), 1);
+        EXPECT_EQ(field->Count("StartLevelAfresh"), 0) << "the board is kept";
         EXPECT_EQ(game->GetState(), gsDefault);
         EXPECT_EQ(game->GetScore(), c.score);
         EXPECT_EQ(game->GetLives(), c.lives);

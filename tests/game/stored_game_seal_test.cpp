@@ -1,6 +1,6 @@
 // The seal of a stored game: a text the game wrote passes, and a text
-// changed anywhere after it was sealed, cut short, lengthened or never
-// sealed does not.
+// changed anywhere after it was sealed, cut short, lengthened, never sealed
+// or sealed again though it no longer parses whole does not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,13 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// `text` as the game seals what it stores, whatever the text holds.
+std::string Resealed(const std::string& text) {
+    std::vector<uint8_t> bytes = Bytes(text);
+    SealStoredGame(bytes);
+    return {bytes.begin(), bytes.end()};
+}
 
 std::vector<uint8_t> SealedGame() {
     std::vector<uint8_t> text =
@@ -66,10 +73,34 @@ TEST(StoredGameSealTest, ATextCutShortOrLengthenedHasLostItsSeal) {
         {"a second text after the seal", text + "<Suspended/>", StoredGameSeal::kWrong},
         {"never sealed", text.substr(0, text.rfind("<!--")), StoredGameSeal::kMissing},
         {"empty", "", StoredGameSeal::kMissing},
+        {"its closing tag cut, sealed again", Resealed(text.substr(0, text.rfind("</Suspended>"))),
+         StoredGameSeal::kNotWhole},
+        {"a tag left open, sealed again", Resealed("<Suspended><GameState episode=\"1\"></Suspended>\n"),
+         StoredGameSeal::kNotWhole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckStoredGameSeal(Bytes(c.text)), c.seal);
+    }
+}
+
+// The menu's next-episode check takes the game's own text at an episode's
+// end, and never one that no longer parses whole, whatever its seal says;
+// it reads either without a word.
+TEST(StoredGameSealTest, ATextThatDoesNotParseWholeIsNoGameStoredAtAnEpisodesEnd) {
+    data_test::PrepareLogOnce();
+    const std::string at_end = R"(<Suspended><GameState episode="0" level="1" score="50" lives="2" time_bonus="10" )"
+                               R"(level_won="1"/><GameField stage="3" level_timer="5000"/></Suspended>)";
+    const std::vector<int32_t> level_counts = {2, 1};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "its closing tag cut");
+        const std::string text = Resealed(whole ? at_end : at_end.substr(0, at_end.rfind("</Suspended>")));
+        const size_t log_before = data_test::ReadLog().size();
+        GameStateDesc desc;
+        ASSERT_TRUE(PARSERS::ParseGameState(Bytes(text), desc, false));
+        EXPECT_EQ(desc.seal == StoredGameSeal::kSealed, whole);
+        EXPECT_EQ(IsStoredAtEpisodeEnd(Bytes(text), desc, level_counts), whole);
+        EXPECT_EQ(data_test::ReadLog().substr(log_before), "");
     }
 }
 
