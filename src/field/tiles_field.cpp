@@ -404,7 +404,7 @@ bool CTilesField::HasLevelLayers(const std::string& owner, const CLayeredCell& s
         std::equal(saved.layers.rbegin(), saved.layers.rend(), level.layers.rbegin()))
         return true;
     CLogger::Instance().Log(2, "Error: the %s's graph_types \"%s\" (%zu layers) are not the last layers the level "
-                            "gives the cell %d (\"%s\"); the cell is left out.", owner.c_str(),
+                            "gives the cell at index %d (\"%s\"); the cell is left out.", owner.c_str(),
                             ShownSavedInts(saved.layers).c_str(), saved.layers.size(), saved.cell,
                             ShownSavedInts(level.layers).c_str());
     return false;

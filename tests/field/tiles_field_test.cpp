@@ -355,7 +355,7 @@ TEST_F(TilesFieldTest, SaveAndRestoreKeepTheLayersStillOnEachCell) {
         << log;
     EXPECT_NE(log.find("the saved puzzle cell 2's index 1 has no layers in its graph_types"), std::string::npos) << log;
     EXPECT_NE(log.find("the saved puzzle cell 3's graph_types \"3, 2\" (2 layers) are not the last layers the level "
-                       "gives the cell 2 (\"2\"); the cell is left out."),
+                       "gives the cell at index 2 (\"2\"); the cell is left out."),
               std::string::npos)
         << log;
 }

@@ -37,6 +37,9 @@ struct LevelRecord {
     int episode = 0, level = 0;
     int wins = 0;
     double moves = 0, seconds = 0, wall_ms = 0;
+    // The moves of the won runs alone: a lost run ends early and would make
+    // a hard level look quick.
+    double won_moves = 0;
     // Swaps whose kinds made a line, and those of them the field took back.
     int line_swaps = 0;
     std::vector<CHeadlessPlayer::RefusedLine> refused;
@@ -77,10 +80,12 @@ LevelRecord PlayLevel(CHeadlessPlayer& player, CReachablePlayWatch& watch, int e
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
         record.wins += result.won;
         record.moves += static_cast<double>(result.moves) / kRuns;
+        if (result.won) record.won_moves += result.moves;
         record.seconds += result.ticks / 60.0 / kRuns;
         record.line_swaps += result.line_swaps;
         record.refused.insert(record.refused.end(), result.refused.begin(), result.refused.end());
     }
+    if (record.wins > 0) record.won_moves /= record.wins;
     // Watched only: the level's figures above are the playing runs'.
     CHeadlessPlayer::Options idle;
     idle.seed = kSeeds[0] + 1000;
@@ -163,12 +168,12 @@ TEST_F(LevelPlaythroughTest, EveryLevelIsWonInAtLeastHalfOfItsRuns) {
         EXPECT_GT(watch.StoredBy().count(moment), 0u) << "no game stored at \"" << moment << "\"";
     EXPECT_GT(watch.Resumed(), 0) << "the stored games are resumed";
     // Within each episode the first level is won at least as often as the
-    // last, and in fewer moves.
+    // last, and its won runs take fewer moves.
     for (size_t e = 0; e < episodes_.size(); ++e) {
         const size_t n = episodes_[e].levels.size();
         const LevelRecord& first = records[e * n];
         const LevelRecord& last = records[e * n + n - 1];
         EXPECT_GE(first.wins, last.wins) << "episode " << e + 1;
-        EXPECT_LT(first.moves, last.moves) << "episode " << e + 1;
+        EXPECT_LT(first.won_moves, last.won_moves) << "episode " << e + 1;
     }
 }
