@@ -70,7 +70,19 @@ int CCompressAndFallBalls::ChooseSide(const std::vector<int>& map, int cell) con
     if (left > right) return -1;
     if (right > left) return 1;
     if (left == 0) return 0;
+    if (_start_sides) return StartSide(*_start_sides, cell);
     return RandomRange(0, 2) == 0 ? -1 : 1;
+}
+
+int CCompressAndFallBalls::StartSide(uint32_t draw, int cell) {
+    // A few rounds of mixing spread the draw over the cells.
+    uint32_t x = draw ^ (static_cast<uint32_t>(cell) * 0x9E3779B1u);
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    return (x & 1u) != 0 ? 1 : -1;
 }
 
 bool CCompressAndFallBalls::IsColumnFeeding(const std::vector<int>& map, int cell) const {

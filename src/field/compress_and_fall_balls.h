@@ -8,6 +8,7 @@
 // The cell map holds one int per cell: the low byte is the cell's kind, bit
 // 0x100 the new-ball mark of the ball in it.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "field/ball_move.h"
@@ -46,6 +47,11 @@ public:
     bool PlanStep(std::vector<int>& map, std::vector<uint16_t>* tags);
     // PlanStep until it plans nothing.
     void PlanAll(std::vector<int>& map, std::vector<uint16_t>* tags);
+    // While a level starts, a ball whose two sides score the same slides to
+    // the side that the start's draw and the ball's cell give, so the start's
+    // plan and the live start take the same side; in play a side is drawn.
+    void SetStartSides(uint32_t draw) { _start_sides = draw; }
+    void ClearStartSides() { _start_sides.reset(); }
 
 private:
     static int KindOf(int value) { return value & 0xFF; }
@@ -60,6 +66,7 @@ private:
     bool SlideInColumn(std::vector<int>& map, int column, std::vector<FallMove>& moves) const;
     // -1 left, +1 right, 0 no slide.
     int ChooseSide(const std::vector<int>& map, int cell) const;
+    static int StartSide(uint32_t draw, int cell);
     // The run of empty cells from `cell` on in steps of width + dx (0 when the
     // side cannot be used).
     int SideScore(const std::vector<int>& map, int cell, int dx) const;
@@ -70,4 +77,5 @@ private:
 
     IBonusDataSource* _owner;
     const CGenerators* _generators;
+    std::optional<uint32_t> _start_sides;
 };

@@ -85,6 +85,7 @@ void CGameField::ClearLevel() {
     _tiles_field->Clear();
     _path->Reset();
     _rows_falling->Reset();
+    _compress_and_fall->ClearStartSides();
     HideAvailableMove();
     _birds->Clear();
     _end_steps.clear();

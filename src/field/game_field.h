@@ -252,6 +252,9 @@ public:
     bool IsLevelComplete();
     int GetStage() const { return _stage; }
     bool IsLevelStarting() const { return level_is_starting; }
+    // The start's plan: for each cell, the row (low byte) and the place in
+    // the row's drop (high byte) of the prepared ball planned to rest there.
+    const std::vector<uint16_t>& GetStartPlan() const { return _fill_tags; }
     int GetSelectionState() const { return _selection_state; }
     int GetSwapFlag() const { return _game_flag.swap_balls_on_field; }
     const CPath& GetPath() const { return *_path; }
@@ -375,6 +378,10 @@ private:
     // The simulation of the level's first rows: it prepares the types of
     // their balls so that none lands beside one of its own kind.
     void StartFill();
+    // The level has started: play goes on from here.
+    void EndStart();
+    // Plans the falls of the simulated board until it rests.
+    void SettleFillMap();
     // Marks one simulated row at the open entry cells; the number marked.
     int MarkStartRow(int row);
     // The episode message a level's start asks for: at an episode's first level.

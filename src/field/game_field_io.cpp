@@ -16,6 +16,7 @@
 #include "field/ball_state.h"
 #include "field/balls_field.h"
 #include "field/birds.h"
+#include "field/compress_and_fall_balls.h"
 #include "field/field_state.h"
 #include "field/game_field.h"
 #include "field/game_scene_link.h"
@@ -239,6 +240,7 @@ bool CGameField::DeserializeFieldElement(const CXMLNode& field, bool at_a_lost_l
                                       : "the board is kept";
     if (ReadSavedBool(field, kOwner, "level_is_starting", level_is_starting, held) == SavedRead::kDamaged)
         level_is_starting = at_a_lost_life;
+    if (!level_is_starting) _compress_and_fall->ClearStartSides();
     // The level's time is held far below the integer limit: the figures
     // computed from it at the level's end never overflow.
     int timer = 0;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/engine_core_interface.h"
+#include "engine/game_math.h"
 #include "engine/logger.h"
 #include "engine/xml_file.h"
 #include "engine/xml_node.h"
@@ -166,37 +167,43 @@ void CGameField::RestartLevel() {
     OnGameStateChanged(gsDefault);
 }
 
-// The first row falls at once (the row countdown starts at 0); each further
-// row falls while the row-fall test fires on the settled field, as the live
-// field does while it starts. The tags follow the simulated balls to where
-// they come to rest.
+// The start's plan is the start: the first row falls at once (the row
+// countdown starts at 0); each further row falls only onto a board at rest,
+// when the row-fall test fires there, as the live field drops them. The map
+// steps one live compress cycle per pass, and a fall whose sides score the
+// same takes the start's side in both, so every prepared ball rests where its
+// tag ends up, beside the neighbours its type was chosen against.
 void CGameField::StartFill() {
     _compress_and_fall->BuildCellMap(_fill_map);
     _fill_tags.assign(_fill_map.size(), 0);
+    _compress_and_fall->SetStartSides(static_cast<uint32_t>(RandomRange(0, 0x8000)) << 15 |
+                                      static_cast<uint32_t>(RandomRange(0, 0x8000)));
     int rows = 0;
-    const int max_passes = 4 * static_cast<int>(_fill_map.size()) + 64;
-    for (int pass = 0; pass < max_passes; ++pass) {
-        int produced = 0;
-        if (rows < kMaxStartRows && _generators->AreAllOpenInMap(_fill_map)) {
-            bool row_due = rows == 0;
-            if (!row_due) {
-                _fill_test_map = _fill_map;
-                row_due = _rows_falling->TestWithMap(_fill_test_map);
-            }
-            if (row_due) produced = MarkStartRow(rows + 1);
-            if (produced > 0) ++rows;
+    while (rows < kMaxStartRows && _generators->AreAllOpenInMap(_fill_map)) {
+        if (rows > 0) {
+            _fill_test_map = _fill_map;
+            if (!_rows_falling->TestWithMap(_fill_test_map)) break;
         }
-        // The planner leaves the falls of tagged balls out of its answer, so
-        // a pass in which only the start rows moved counts by the map.
-        _fill_before = _fill_map;
-        const bool planned = _compress_and_fall->PlanStep(_fill_map, &_fill_tags);
-        if (!planned && produced == 0 && _fill_map == _fill_before) break;
+        if (MarkStartRow(rows + 1) == 0) break;
+        ++rows;
+        SettleFillMap();
     }
     // The test starts a drop when it fires; the live field starts its own.
     _rows_falling->Reset();
     _rows_falling->SetValue(2);
     if (rows > 0)
         _balls_field->PrepareSequences(_fill_tags, rows, static_cast<int>(_generators->GetCells().size()));
+}
+
+// The planner leaves the falls of tagged balls out of its answer, so the map
+// is at rest once a pass leaves it as it was.
+void CGameField::SettleFillMap() {
+    const int max_passes = 4 * static_cast<int>(_fill_map.size()) + 64;
+    for (int pass = 0; pass < max_passes; ++pass) {
+        _fill_before = _fill_map;
+        _compress_and_fall->PlanStep(_fill_map, &_fill_tags);
+        if (_fill_map == _fill_before) return;
+    }
 }
 
 // The birds drop a row at the entry cells in the entry cells' order, so a

@@ -41,6 +41,12 @@ bool CGameField::IsStartOver() const {
     return _balls_field->GetSequences().empty() && !_generators->AreAllOpen();
 }
 
+// From here on a fall whose sides score the same draws its side.
+void CGameField::EndStart() {
+    level_is_starting = false;
+    _compress_and_fall->ClearStartSides();
+}
+
 void CGameField::Update() {
     g_SampleQueue.PlayAll();
     _selection_marker.Update();
@@ -83,7 +89,7 @@ void CGameField::Update() {
             _move_check = 2;
         life_lost = CheckLostLife();
         if (level_is_starting) {
-            if (IsStartOver()) level_is_starting = false;
+            if (IsStartOver()) EndStart();
         } else if (!ending) {
             UpdateHint();
             CheckEndOfSwap();
