@@ -92,6 +92,9 @@ void CReachablePlayWatch::OnTick(int tick) {
     else if (stage != _last_stage) moment = "stage " + std::to_string(stage);
     else if (!_trapped && _field.GetBirds().HasBirdInState(CBirds::kColumnFull)) moment = "trap";
     else if (_store_every > 0 && tick % _store_every == 0) moment = "play";
+    // The tick that loses a life is stored once, as "life lost", when the
+    // run ends there: stored so, the level starts afresh.
+    if (_scene.state == kStateLifeLost) moment.clear();
     if (moment == "trap") _trapped = true;
     _last_stage = stage;
     if (moment.empty() && tick % kJudgeEvery != 0) return;

@@ -213,7 +213,8 @@ TEST_F(StoredGamePropertyTest, AChangedStoredGameIsRefusedWithALineOrPlaysOnAsTh
                 // of it is judged frame by frame on the bench.
                 stored_oracle::Bench bench = Bench();
                 const stored_oracle::Resume resume {resumed.board_kept, resumed.at_figures, resumed.complaints,
-                                                    changed.changes};
+                                                    changed.changes,
+                                                    resumed.board_kept && stored_oracle::TrapPlaysOut(field())};
                 const std::string fault = stored_oracle::Judge(bench, resume, &as_stored, true);
                 EXPECT_TRUE(fault.empty()) << fault << lines;
             }

@@ -8,6 +8,7 @@
 // act; and the level must still be won by the field's own hits. Best scores,
 // best times, trophies and the Continue dialog lie beyond the field: the
 // application-level sweep judges those.
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "field/ball_state.h"
 #include "field/balls_field.h"
+#include "field/birds.h"
 #include "field/game_scene_link.h"
 #include "field/game_field.h"
 #include "field/level_cfg.h"
@@ -190,7 +192,25 @@ struct Resume {
     bool at_figures = false;                    // it resumed at a won level's figures
     std::vector<std::string> lines;             // the log's lines of damage during the resume
     std::vector<stored_changes::Change> changes;  // what was changed in the stored game (none: as stored)
+    // The kept board has every bird trapped over a full column before the
+    // level's goal: the last trap plays out, and the life it loses is the
+    // trap's, as from the same board stored in play.
+    bool trap_playing_out = false;
 };
+
+// Every bird of the kept board stands trapped before the level's goal, one
+// of them over a full column: the last trap of a life plays out.
+inline bool TrapPlaysOut(const CGameField& field) {
+    const std::vector<Bird>& birds = field.GetBirdsOnField().GetBirds();
+    const CBallsField& balls = field.GetBalls();
+    const bool all_trapped = !birds.empty() && std::all_of(birds.begin(), birds.end(), [](const Bird& bird) {
+        return bird.active && bird.state == CBirds::kTrapped;
+    });
+    const bool over_full = std::any_of(birds.begin(), birds.end(), [&balls](const Bird& bird) {
+        return g_LevelCFG->IsValidCell(bird.cell) && !balls.CanDropInto(bird.cell);
+    });
+    return all_trapped && over_full && field.GetStage() < 2 && !field.IsLevelStarting();
+}
 
 // The oracle: "" when the player lives through nothing the game cannot give,
 // else what the player lived through. `as_stored` is what the unchanged game
@@ -204,7 +224,7 @@ inline std::string Judge(Bench& bench, const Resume& resume, const Idle* as_stor
     std::string fault;
     const Idle idle = resume.at_figures ? Idle {false, true} : LeaveAlone(bench, fault);
     if (!fault.empty()) return "left alone, " + fault;
-    if (idle.lost && !expected.lost) return "a life was lost without a move";
+    if (idle.lost && !expected.lost && !resume.trap_playing_out) return "a life was lost without a move";
     if (idle.won && !expected.won)
         return "the level counted won without the field's own hits (stage " + std::to_string(bench.field.GetStage()) +
                ")";
