@@ -280,10 +280,12 @@ TEST_F(GameMenuTest, AKnownNameTypedAsANewPlayerIsGreetedAfterARestart) {
 }
 
 // The delete confirmation says what a delete does: the player goes with the
-// saved game, and the player's best scores stay in the table.
+// saved game, and the player's best scores and best level times stay; the
+// answer yes does what the words said.
 TEST_F(GameMenuTest, TheDeleteConfirmationSaysWhatADeleteDoes) {
     const uint32_t ann = AddPlayer("ANN");
     ASSERT_TRUE(store.AddHiscore(ann, 43210));
+    ASSERT_TRUE(store.SetLevelTime(ann, 0, 0, 1));
     Suspend(1, 2);
     AddPlayer("BO");
     Enter();
@@ -294,10 +296,23 @@ TEST_F(GameMenuTest, TheDeleteConfirmationSaysWhatADeleteDoes) {
     menu.Update();
     CProfileDeleteConfirmationDialog& confirmation = menu.GetDeleteConfirmation();
     ASSERT_TRUE(Shown(confirmation));
-    const std::string words =
-        CFontKeeper::Instance().GetLabel(Control<CMenuLabel>(confirmation, "ID_TEXT")->GetCaption()).text;
-    EXPECT_NE(words.find("saved game"), std::string::npos) << words;
-    EXPECT_NE(words.find("Best scores stay"), std::string::npos) << words;
+    const std::string alias = Control<CMenuLabel>(confirmation, "ID_TEXT")->GetCaption();
+    struct Words {
+        int language;
+        std::vector<const char*> phrases;
+    };
+    // Lower case, as the words may open a sentence or stand in one.
+    const Words languages[] = {{0, {"saved game", "best scores", "times stay"}},
+                               {1, {"gespeichertes spiel", "bestwerte bleiben stehen"}}};
+    for (const Words& w : languages) {
+        SelectLanguage(w.language);
+        std::string words = CFontKeeper::Instance().GetLabel(alias).text;
+        std::transform(words.begin(), words.end(), words.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        for (const char* phrase : w.phrases)
+            EXPECT_NE(words.find(phrase), std::string::npos) << phrase << ": " << words;
+    }
+    SelectLanguage(0);
 
     Click(confirmation, "ID_YES");
     menu.Update();
@@ -308,6 +323,10 @@ TEST_F(GameMenuTest, TheDeleteConfirmationSaysWhatADeleteDoes) {
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].name, "ANN");
     EXPECT_EQ(top[0].score, 43210);
+    int32_t holder = -1;
+    ASSERT_TRUE(store.GetBestLevelTime(0, 0, holder));
+    std::string name;
+    EXPECT_EQ(store.GetPlayerNameById(name, holder), "ANN");
 }
 
 TEST_F(GameMenuTest, PlayWithoutASuspendedGameStartsANewGameInTheSelector) {

@@ -107,14 +107,17 @@ TEST(StoredGameSealTest, ATextThatDoesNotParseWholeIsNoGameStoredAtAnEpisodesEnd
 // A text cut anywhere still places the player once its GameState's start
 // tag stands whole, and never with part of its attributes: cut before that
 // it places no one. Cut, it is never sealed. Bytes above 0x7F before the
-// cut (8-bit text) move nothing.
+// cut (8-bit text) move nothing, nor does a '>' in a quoted value, which
+// ends no tag.
 TEST(StoredGameSealTest, ATextCutAnywhereBehindItsGameStatePlacesThePlayer) {
     const std::string game = [] {
         const std::vector<uint8_t> sealed = SealedGame();
         return std::string(sealed.begin(), sealed.end());
     }();
-    for (const std::string& text : {game, "<!-- \xE9t\xE9 -->" + game}) {
-        const size_t whole = text.find('>', text.find("<GameState")) + 1;
+    std::string quoted_angle = game;
+    quoted_angle.insert(quoted_angle.find("<GameState ") + 11, "note='a \"b>c\"' ");
+    for (const std::string& text : {game, "<!-- \xE9t\xE9 -->" + game, quoted_angle}) {
+        const size_t whole = text.find("/>", text.find("<GameState")) + 2;
         for (size_t size = 0; size < text.size(); ++size) {
             SCOPED_TRACE("cut to " + std::to_string(size) + ": " + text.substr(0, size).substr(size > 40 ? size - 40 : 0));
             GameStateDesc desc;
