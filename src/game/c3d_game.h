@@ -217,6 +217,9 @@ private:
     void RefuseMissingLevel(bool suspended);
     // The active player's suspended game is no longer offered; logged.
     void SetSuspendedGameAside();
+    // The total and the lives from which the level starts, or starts again
+    // after a lost life.
+    void MarkLevelStart();
     void RegisterPanels();
     void OnDebugKey(uint16_t key);
     // The level won by the waiting debug key (F8 or F9) once the field has
@@ -289,6 +292,12 @@ private:
     // level is won. The field counts them afresh after a resume, so they are
     // kept with the won level's stored end.
     int32_t _won_level_score = -1;
+    // The total and the lives the level's latest start began with. A game
+    // stored before that start is over resumes as a new start of the level,
+    // which makes the start's points (and the lives they buy) again, so it
+    // is stored with these.
+    int32_t _level_start_score = 0;
+    int32_t _level_start_lives = 0;
     uint8_t _lives_blink = 1;
     uint32_t _bonus_life_end = 0;
     uint8_t _game_running = 0;

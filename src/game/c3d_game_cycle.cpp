@@ -283,6 +283,7 @@ void c3DGame::UpdateLifeLost() {
     if (_dying_dialog.GetResult() != CDyingDialog::kContinue) return;
     _dying_dialog.SetResult(0);
     _field_shown = 1;
+    MarkLevelStart();
     _field->RestartLevel();
     _field->OnGameStateChanged(gsDefault);
     SetState(gsDefault);

@@ -46,8 +46,12 @@ bool c3DGame::SerializeState(std::vector<uint8_t>& out) {
         GameStateDesc desc;
         desc.episode = _game_var.episode;
         desc.level = _game_var.level;
-        desc.score = _game_var.score;
-        desc.lives = _game_var.lives;
+        // A level still starting resumes as a new start of it: stored with
+        // the total and lives that start began with. One stored as a life
+        // is lost starts afresh from the total and lives it has now.
+        const bool at_level_start = _state != gsLifeLost && _field->IsLevelStarting();
+        desc.score = at_level_start ? _level_start_score : _game_var.score;
+        desc.lives = at_level_start ? _level_start_lives : _game_var.lives;
         desc.hiscore_id = _hiscore_entry;
         // The game stored while a won level's figures show: they come back with it.
         desc.time_bonus = _time_bonus_paid;

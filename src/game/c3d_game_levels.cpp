@@ -219,6 +219,7 @@ void c3DGame::BeforeInit() {
             break;
         default: g_SampleQueue.Add("lev_started"); break;
     }
+    MarkLevelStart();
     // The stored game follows the game into every level it starts: after a
     // crash the game resumes here, not in the level before.
     Serialize();
@@ -250,6 +251,11 @@ void c3DGame::SetSuspendedGameAside() {
     if (erased)
         CLogger::Instance().Log(2, "Error: the suspended game names no level of the game; it is set aside, and the "
                                    "next game starts afresh.");
+}
+
+void c3DGame::MarkLevelStart() {
+    _level_start_score = _game_var.score;
+    _level_start_lives = _game_var.lives;
 }
 
 bool c3DGame::StartLevel(LevelDesc& desc) {

@@ -14,6 +14,7 @@ bool CLiveSceneField::LoadLevel(const std::string& path, const std::function<voi
 }
 void CLiveSceneField::ClearLevel() { _field->ClearLevel(); }
 void CLiveSceneField::RestartLevel() { _field->RestartLevel(); }
+bool CLiveSceneField::IsLevelStarting() const { return _field->IsLevelStarting(); }
 void CLiveSceneField::StartLevelAfresh() { _field->StartLevelAfresh(); }
 void CLiveSceneField::Update() { _field->Update(); }
 void CLiveSceneField::Render() { _field->Render(); }

@@ -15,6 +15,7 @@ public:
     bool LoadLevel(const std::string& path, const std::function<void(const CXMLNode&)>& load_background) override;
     void ClearLevel() override;
     void RestartLevel() override;
+    bool IsLevelStarting() const override;
     void StartLevelAfresh() override;
     void Update() override;
     void Render() override;

@@ -25,6 +25,8 @@ public:
     virtual void ClearLevel() = 0;
     // After a lost life.
     virtual void RestartLevel() = 0;
+    // The level's start is under way: its first rows are still falling.
+    virtual bool IsLevelStarting() const = 0;
     // A stored game refused once read: the level as a new start of it has it.
     virtual void StartLevelAfresh() = 0;
     virtual void Update() = 0;

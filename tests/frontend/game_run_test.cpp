@@ -188,6 +188,39 @@ TEST_F(GameRunTest, F8WinsTheLevelAsItsOwnPlaysItAgainAndTheGameQuitAtItsFigures
     }
 }
 
+// A new player's game from the command line "vovaro 0 7": the level's start
+// drops its first rows with kinds planned so that no line forms, and the
+// score is still 0 once the start is over. A few seeds, each a new run of
+// the program.
+TEST_F(GameRunTest, ANewPlayersStartOfEpisode1Level8ScoresNothing) {
+    for (const uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        ASSERT_TRUE(InitFieldGlobals());
+        // A player who has played nothing and seen no hint.
+        ASSERT_TRUE(g_profiles.AddPlayer("New" + std::to_string(seed)));
+        player_ = g_profiles.GetActivePlayer();
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = 0;
+        g_GameStartRequest.level = 7;
+        app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
+        app_->SetGameSeed(seed);
+        app_->Init();
+        ASSERT_EQ(game().GetLevelNumber(), 7);
+        ASSERT_TRUE(field().IsLevelStarting());
+        // The start takes time on the game's clock, as the main loop gives it.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                GameClock().Advance(g_FramePeriod);
+                return !field().IsLevelStarting();
+            },
+            3000));
+        EXPECT_EQ(game().GetScore(), 0);
+    }
+}
+
 // A stored game that names no level of the game (here an episode of -1) is
 // refused by Continue, said in the log by its attribute and set aside once:
 // the menu comes back, and the next Play starts a new game in the selector.

@@ -55,6 +55,7 @@ public:
     }
     void ClearLevel() override { calls.push_back("ClearLevel"); }
     void RestartLevel() override { calls.push_back("RestartLevel"); }
+    bool IsLevelStarting() const override { return !level_started; }
     void StartLevelAfresh() override { calls.push_back("StartLevelAfresh"); }
     void Update() override { calls.push_back("Update"); }
     void Render() override {}

@@ -470,6 +470,55 @@ TEST_F(SuspendedGameTest, TheStoredGameFollowsTheGameIntoTheNextLevel) {
     EXPECT_EQ(game->GetLives(), shown_lives);
 }
 
+// A game stored while its level starts resumes as a new start of the level,
+// which makes the start's points again: it holds the total and the lives
+// that start began with (after the won level's bonus), under the pause too.
+// Stored as a life is lost, it holds the total and lives the level starts
+// again with, and so does a store during that new start.
+TEST_F(SuspendedGameTest, AGameStoredWhileItsLevelStartsHoldsTheTotalAndLivesThatStartBeganWith) {
+    SetScoreForLife(10000);
+    SetAceTime(100);
+    const auto stored = [&] {
+        std::vector<uint8_t> text;
+        EXPECT_TRUE(game->SerializeState(text));
+        GameStateDesc desc;
+        EXPECT_TRUE(PARSERS::ParseGameState(text, desc));
+        return std::make_pair(desc.score, desc.lives);
+    };
+    Start(0, 0);
+    game->SetScore(9500);
+    game->SetLives(2);
+    field->statistics.time = 1000;
+    game->SetState(gsNextLevel);
+    game->SetPendingRequest(prNextLevel);
+    field->level_started = false;
+    game->Update();
+    ASSERT_EQ(game->GetLevelNumber(), 1);
+    const std::pair<int32_t, int32_t> started(game->GetScore(), game->GetLives());
+    ASSERT_GT(started.first, 9500);
+    // The start's line crosses a multiple of the score for a life.
+    game->AddScore(10000);
+    ASSERT_EQ(game->GetLives(), started.second + 1);
+    EXPECT_EQ(stored(), started);
+    game->SetState(gsPause);
+    EXPECT_EQ(stored(), started);
+    game->SetState(gsDefault);
+
+    // Over the start, the level's points count; then a life is lost.
+    field->level_started = true;
+    game->AddScore(300);
+    EXPECT_EQ(stored(), std::make_pair(game->GetScore(), game->GetLives()));
+    game->SetState(gsLifeLost);
+    const std::pair<int32_t, int32_t> restarted(game->GetScore(), game->GetLives());
+    EXPECT_EQ(stored(), restarted);
+    game->DyingDialog().SetResult(CDyingDialog::kContinue);
+    Step();
+    ASSERT_EQ(field->Count("RestartLevel"), 1);
+    field->level_started = false;
+    game->AddScore(450);
+    EXPECT_EQ(stored(), restarted);
+}
+
 // Quit while a won level's figures show, a resume shows them again as they
 // were, the level's own points too, whether the level was won by play or by
 // the debug key with tiles left; the level after it follows. A game stored
