@@ -413,8 +413,12 @@ TEST_F(GameMenuTest, TheNextEpisodeMarkStandsOnlyBesideAGameKeptAtAnEpisodesEnd)
         {"at the game's last episode's end", 4, 9, true, end, true, false},
         {"unsealed, at an episode's end", 2, 9, true, end, false, false},
         {"without won figures", 2, 9, false, end, true, false},
+        // Only the last stage keeps the won figures: the stages before it
+        // (in play, then past the goal on the way to the level's end) do not.
         {"at an episode's last level, in play", 2, 9, true, "<GameField stage=\"0\" level_timer=\"61000\"/>", true,
          false},
+        {"past the goal, at stage 1", 2, 9, true, "<GameField stage=\"1\" level_timer=\"61000\"/>", true, false},
+        {"past the goal, at stage 2", 2, 9, true, "<GameField stage=\"2\" level_timer=\"61000\"/>", true, false},
         {"as the level starts", 2, 9, true, "<GameField level_is_starting=\"1\" stage=\"3\" level_timer=\"61000\"/>",
          true, false},
         {"won in no time", 2, 9, true, "<GameField stage=\"3\" level_timer=\"0\"/>", true, false},
