@@ -546,4 +546,34 @@ TEST_F(GameMenuTest, TheNewGameConfirmationSaysWhatANewGameTakes) {
     }
 }
 
+// A store that cannot say whether the player has won (its column renamed, as
+// a file damaged after the start leaves it) counts the player as won: the
+// question names the saved game alone, and yes locks no episode of a player
+// who may have won them all. Each failing read is logged.
+TEST_F(GameMenuTest, ANewGameWhoseWinTheStoreCannotSayLocksNothing) {
+    const uint32_t ann = AddPlayer("ANN");
+    ASSERT_TRUE(store.SetGameWon(ann, true));
+    for (int e = 1; e < 5; ++e) store.UpdateEpisodeAvailability(ann, e, 1);
+    Suspend(2, 0);
+    store.Database().execute("alter table playerData rename column game_won to gameWonGone");
+    Enter();
+    Command("ID_ARCADE");
+    Click(menu.GetResumePanel(), "ID_BACK");
+    menu.Update();
+    CConfirmationDialog& question = menu.GetNewGameConfirmation();
+    ASSERT_TRUE(Shown(question));
+    const std::string alias = Control<CMenuLabel>(question, "ID_TEXT")->GetCaption();
+    EXPECT_EQ(CFontKeeper::Instance().GetLabel(alias).text, "Your saved game will be lost.");
+
+    Click(question, "ID_YES");
+    menu.Update();
+    EXPECT_TRUE(SwitchedTo("Selector"));
+    EXPECT_FALSE(HasSuspendedGame());
+    for (int e = 0; e < 5; ++e) EXPECT_EQ(Available(e), 1) << e;
+    EXPECT_NE(NewLog().find("(CGameMenu::UpdateResume)"), std::string::npos);
+    // The win itself stays, and with it the trophies of every episode.
+    store.Database().execute("alter table playerData rename column gameWonGone to game_won");
+    EXPECT_TRUE(store.IsGameWon(ann));
+}
+
 }  // namespace
