@@ -432,8 +432,12 @@ TEST_F(GameMenuTest, TheNextEpisodeMarkStandsOnlyBesideAGameKeptAtAnEpisodesEnd)
         {"at the game's last episode's end", 4, 9, true, end, true, false},
         {"unsealed, at an episode's end", 2, 9, true, end, false, false},
         {"without won figures", 2, 9, false, end, true, false},
+        // Only the last stage keeps the won figures: the stages before it
+        // (in play, then past the goal on the way to the level's end) do not.
         {"at an episode's last level, in play", 2, 9, true, "<GameField stage=\"0\" level_timer=\"61000\"/>", true,
          false},
+        {"past the goal, at stage 1", 2, 9, true, "<GameField stage=\"1\" level_timer=\"61000\"/>", true, false},
+        {"past the goal, at stage 2", 2, 9, true, "<GameField stage=\"2\" level_timer=\"61000\"/>", true, false},
         {"as the level starts", 2, 9, true, "<GameField level_is_starting=\"1\" stage=\"3\" level_timer=\"61000\"/>",
          true, false},
         {"won in no time", 2, 9, true, "<GameField stage=\"3\" level_timer=\"0\"/>", true, false},
@@ -559,6 +563,36 @@ TEST_F(GameMenuTest, TheNewGameConfirmationSaysWhatANewGameTakes) {
         EXPECT_EQ(Available(0), 1);
         for (int e = 1; e < 5; ++e) EXPECT_EQ(Available(e), won ? 1 : 0) << e;
     }
+}
+
+// A store that cannot say whether the player has won (its column renamed, as
+// a file damaged after the start leaves it) counts the player as won: the
+// question names the saved game alone, and yes locks no episode of a player
+// who may have won them all. Each failing read is logged.
+TEST_F(GameMenuTest, ANewGameWhoseWinTheStoreCannotSayLocksNothing) {
+    const uint32_t ann = AddPlayer("ANN");
+    ASSERT_TRUE(store.SetGameWon(ann, true));
+    for (int e = 1; e < 5; ++e) store.UpdateEpisodeAvailability(ann, e, 1);
+    Suspend(2, 0);
+    store.Database().execute("alter table playerData rename column game_won to gameWonGone");
+    Enter();
+    Command("ID_ARCADE");
+    Click(menu.GetResumePanel(), "ID_BACK");
+    menu.Update();
+    CConfirmationDialog& question = menu.GetNewGameConfirmation();
+    ASSERT_TRUE(Shown(question));
+    const std::string alias = Control<CMenuLabel>(question, "ID_TEXT")->GetCaption();
+    EXPECT_EQ(CFontKeeper::Instance().GetLabel(alias).text, "Your saved game will be lost.");
+
+    Click(question, "ID_YES");
+    menu.Update();
+    EXPECT_TRUE(SwitchedTo("Selector"));
+    EXPECT_FALSE(HasSuspendedGame());
+    for (int e = 0; e < 5; ++e) EXPECT_EQ(Available(e), 1) << e;
+    EXPECT_NE(NewLog().find("(CGameMenu::UpdateResume)"), std::string::npos);
+    // The win itself stays, and with it the trophies of every episode.
+    store.Database().execute("alter table playerData rename column gameWonGone to game_won");
+    EXPECT_TRUE(store.IsGameWon(ann));
 }
 
 }  // namespace

@@ -446,6 +446,35 @@ TEST_F(GameSceneStateTest, F8StoresTheWonLevelAsItsOwnAndTheSameLevelFollows) {
     g_AppParams.keys = 0;
 }
 
+// F8 marks only the level it wins: the level played again after it, won by
+// play, goes on to the next level, or at the episode's last level to the
+// episode's end.
+TEST_F(GameSceneStateTest, ALevelWonByPlayAfterAnF8ReplayGoesOn) {
+    g_AppParams.keys = 1;
+    for (const int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        NewScene();
+        Start(0, level);
+        game->OnKeyDown(plat::VK_F1 + 7);
+        ASSERT_EQ(game->GetState(), gsNextLevel);
+        game->StatisticsDialog().SetResult(CStatisticsDialog::kYes);
+        ASSERT_TRUE(StepUntil([&] { return field->loaded.size() == 2 && game->GetState() == gsDefault; }));
+        ASSERT_EQ(game->GetLevelNumber(), level);
+
+        Enter(gsNextLevel);
+        game->StatisticsDialog().SetResult(CStatisticsDialog::kYes);
+        if (level == 0) {
+            EXPECT_TRUE(StepUntil([&] { return field->loaded.size() == 3; }));
+            EXPECT_EQ(field->loaded.back(), "Levels\\Episode_0\\Level_1.xml");
+            EXPECT_EQ(game->GetLevelNumber(), 1);
+        } else {
+            EXPECT_TRUE(StepUntil([&] { return game->GetState() == gsNextEpisode; }))
+                << "state " << game->GetState() << ", level " << game->GetLevelNumber();
+        }
+    }
+    g_AppParams.keys = 0;
+}
+
 TEST_F(GameSceneStateTest, TheFieldGetsTheMouseExceptInStoppedStates) {
     const int states[] = {gsDefault, gsNextLevel, gsNextEpisode, gsHint, gsHelp, gsGameOver, gsLifeLost, gsPause};
     for (int state : states) {
