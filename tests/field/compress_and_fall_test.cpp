@@ -121,6 +121,33 @@ TEST_F(CompressAndFallTest, EqualDiagonalsAreAFairChoice) {
     EXPECT_GT(right, 30);
 }
 
+// While a level starts, the side of equal diagonals is the start's, the same
+// whatever the generator holds, so the start's plan and the live start agree;
+// each start's draw still picks either side. Cleared, the side is drawn again.
+TEST_F(CompressAndFallTest, WhileALevelStartsEqualDiagonalsTakeTheStartsSide) {
+    const auto side = [this](uint32_t seed) {
+        Field({".o.", ".L.", "..."});
+        rt::srand(seed);
+        const Moves moves = Compress();
+        EXPECT_EQ(moves.size(), 1u);
+        return moves.empty() ? 0 : moves[0].to == Cell(0, 1) ? -1 : 1;
+    };
+    int left = 0;
+    for (uint32_t draw = 1; draw <= 100; ++draw) {
+        planner_.SetStartSides(draw);
+        const int first = side(1);
+        for (uint32_t seed : {2u, 3u, 99u}) EXPECT_EQ(side(seed), first) << "draw " << draw << ", seed " << seed;
+        left += first == -1;
+    }
+    EXPECT_GT(left, 30);
+    EXPECT_LT(left, 70);
+    planner_.ClearStartSides();
+    int drawn_left = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) drawn_left += side(seed) == -1;
+    EXPECT_GT(drawn_left, 30);
+    EXPECT_LT(drawn_left, 70);
+}
+
 TEST_F(CompressAndFallTest, NoHoleNoCallAndALiveCycleIsAnimated) {
     Field({"oo", "oo"});
     EXPECT_FALSE(planner_.Compress());
