@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -61,9 +62,23 @@ protected:
         MenuTest::TearDown();
     }
 
-    void StartApp() {
+    void StartApp(std::optional<uint32_t> seed = std::nullopt) {
         app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
+        if (seed) app_->SetGameSeed(*seed);
         app_->Init();
+    }
+    // A new run of the program: "vovaro 0 <level>" (mode 0) or Play, Continue
+    // (mode 1), its field's globals made anew.
+    void NewRun(int level, int mode, std::optional<uint32_t> seed = std::nullopt) {
+        app_.reset();
+        g_Game.Reset();
+        ShutdownFieldGlobals();
+        ASSERT_TRUE(InitFieldGlobals());
+        g_GameStartRequest = GameStartRequest {};
+        g_GameStartRequest.episode = 0;
+        g_GameStartRequest.level = level;
+        g_GameStartRequest.mode = mode;
+        StartApp(seed);
     }
     // Play, Continue: `text` as the player's stored game, resumed into the
     // game scene by a new run of the program (its field's globals, the trophy

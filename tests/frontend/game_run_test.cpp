@@ -128,18 +128,6 @@ TEST_F(GameRunTest, F9AtTheLevelsStartWinsItOnceStartedAndTheGameResumesAtItsFig
 // the episode's end. Won again by F8 and quit at the figures, Play, Continue
 // comes back at them in silence, with the score and lives they showed.
 TEST_F(GameRunTest, F8WinsTheLevelAsItsOwnPlaysItAgainAndTheGameQuitAtItsFiguresResumesThere) {
-    // A new run of the program: "vovaro 0 <level>" (mode 0) or Play, Continue (mode 1).
-    const auto new_run = [&](int level, int mode) {
-        app_.reset();
-        g_Game.Reset();
-        ShutdownFieldGlobals();
-        ASSERT_TRUE(InitFieldGlobals());
-        g_GameStartRequest = GameStartRequest {};
-        g_GameStartRequest.episode = 0;
-        g_GameStartRequest.level = level;
-        g_GameStartRequest.mode = mode;
-        StartApp();
-    };
     const auto win_by_f8 = [&] {
         // The level's time runs on the game's clock, as the main loop gives it.
         for (int frame = 0; frame < 60; ++frame) {
@@ -156,7 +144,7 @@ TEST_F(GameRunTest, F8WinsTheLevelAsItsOwnPlaysItAgainAndTheGameQuitAtItsFigures
     };
     for (const int level : {0, 9}) {
         SCOPED_TRACE(level);
-        ASSERT_NO_FATAL_FAILURE(new_run(level, 0));
+        ASSERT_NO_FATAL_FAILURE(NewRun(level, 0));
         ASSERT_NO_FATAL_FAILURE(ReachPlay());
         EXPECT_EQ(game().IsLastLevel(), level == 9);
         ASSERT_NO_FATAL_FAILURE(win_by_f8());
@@ -175,7 +163,7 @@ TEST_F(GameRunTest, F8WinsTheLevelAsItsOwnPlaysItAgainAndTheGameQuitAtItsFigures
         const int32_t lives = game().GetLives();
         app_->Exit();
         const size_t mark = data_test::ReadLog().size();
-        ASSERT_NO_FATAL_FAILURE(new_run(0, 1));
+        ASSERT_NO_FATAL_FAILURE(NewRun(0, 1));
         Step();
         // Nothing said of the stored game, its level or its board (a new run
         // of the program in one process has lines of its own).

@@ -71,20 +71,6 @@ protected:
         fs::current_path(VOVARO_DATA_DIR);
     }
 
-    // A new run of the program: "vovaro 0 <level>" (mode 0) or Play, Continue (mode 1).
-    void NewRun(int level, int mode) {
-        app_.reset();
-        g_Game.Reset();
-        ShutdownFieldGlobals();
-        ASSERT_TRUE(InitFieldGlobals());
-        g_GameStartRequest = GameStartRequest {};
-        g_GameStartRequest.episode = 0;
-        g_GameStartRequest.level = level;
-        g_GameStartRequest.mode = mode;
-        app_ = std::make_unique<CBrakmoor>(c3DGame::Instance());
-        app_->SetGameSeed(kSeed);
-        app_->Init();
-    }
     // The program ends; its stored game.
     std::vector<uint8_t> ExitAndRead() {
         app_->Exit();
@@ -96,7 +82,7 @@ protected:
 
 TEST_F(ScoringStartStoreTest, AGameStoredWhileItsLevelStartsHoldsTheTotalTheLevelStartedWith) {
     // The first level won by F9: its time bonus raises the total the second starts with.
-    ASSERT_NO_FATAL_FAILURE(NewRun(0, 0));
+    ASSERT_NO_FATAL_FAILURE(NewRun(0, 0, kSeed));
     ASSERT_NO_FATAL_FAILURE(ReachStartedPlay());
     Press(plat::VK_F1 + 8);
     ASSERT_EQ(game().GetState(), gsNextLevel);
@@ -124,7 +110,7 @@ TEST_F(ScoringStartStoreTest, AGameStoredWhileItsLevelStartsHoldsTheTotalTheLeve
 
     // Play, Continue: the level starts afresh from that total, and its start
     // scores once more; the total holds this start's points alone.
-    ASSERT_NO_FATAL_FAILURE(NewRun(0, 1));
+    ASSERT_NO_FATAL_FAILURE(NewRun(0, 1, kSeed));
     ASSERT_EQ(game().GetLevelNumber(), 1);
     ASSERT_TRUE(field().IsLevelStarting());
     EXPECT_EQ(game().GetScore(), started_with);
